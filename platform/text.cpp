@@ -1,0 +1,174 @@
+#include "platform/text.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace text {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Accepts [sign] digits [. digits] [e|E [sign] digits], at least one digit in the mantissa.
+bool IsDecimalSyntax(std::string_view s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < n && IsDigit(s[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(s[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        size_t expDigits = 0;
+        while (i < n && IsDigit(s[i])) {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    return i == n;
+}
+
+} // namespace
+
+std::string Trim(std::string_view s) {
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::optional<double> ParseNumber(std::string_view s) {
+    const std::string t = Trim(s);
+    if (t.empty() || t.size() > 400 || !IsDecimalSyntax(t))
+        return std::nullopt;
+    // from_chars does not take a leading "+".
+    std::string_view body = t;
+    bool negative = false;
+    if (body.front() == '+' || body.front() == '-') {
+        negative = body.front() == '-';
+        body.remove_prefix(1);
+    }
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
+    if (ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero; overflow is not a number we can hold.
+        if (std::fabs(v) >= 1.0 || std::isinf(v))
+            return std::nullopt;
+        v = 0;
+    } else if (ec != std::errc() || ptr != body.data() + body.size()) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return negative ? -v : v;
+}
+
+bool IsNumber(std::string_view s) { return ParseNumber(s).has_value(); }
+
+std::optional<float> ParseSingle(std::string_view s) {
+    const auto v = ParseNumber(s);
+    if (!v || std::fabs(*v) > static_cast<double>(FLT_MAX))
+        return std::nullopt;
+    return static_cast<float>(*v);
+}
+
+std::string Format(double value, std::string_view pattern) {
+    int minInt = 0;
+    int minDec = 0;
+    int optDec = 0;
+    bool afterPoint = false;
+    for (char c : pattern) {
+        if (c == '.') {
+            afterPoint = true;
+        } else if (c == '0') {
+            (afterPoint ? minDec : minInt) += 1;
+        } else if (c == '#' && afterPoint) {
+            ++optDec;
+        }
+    }
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+    const int maxDec = minDec + optDec;
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", maxDec, std::fabs(value));
+    std::string digits(buf);
+    // Drop the optional decimals that are zero.
+    if (maxDec > 0) {
+        size_t point = digits.find('.');
+        size_t keep = digits.size();
+        while (keep > point + 1 + static_cast<size_t>(minDec) && digits[keep - 1] == '0')
+            --keep;
+        digits.resize(keep);
+        if (digits.back() == '.')
+            digits.pop_back();
+    }
+    size_t point = digits.find('.');
+    size_t intLen = point == std::string::npos ? digits.size() : point;
+    std::string intPart = digits.substr(0, intLen);
+    std::string rest = digits.substr(intLen);
+    // Leading zeros are shown only as far as the pattern's zeros ask ("#.00" gives ".50").
+    while (intPart.size() > static_cast<size_t>(minInt) && intPart.front() == '0')
+        intPart.erase(0, 1);
+    while (intPart.size() < static_cast<size_t>(minInt))
+        intPart.insert(0, "0");
+    std::string out = intPart + rest;
+    bool isZero = true;
+    for (char c : out)
+        if (IsDigit(c) && c != '0')
+            isZero = false;
+    if (value < 0 && !isZero)
+        out.insert(0, "-");
+    if (out.empty())
+        out = "0";
+    return out;
+}
+
+std::string ShortestSingle(float value) {
+    char buf[128];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (ec != std::errc())
+        return std::string();
+    std::string s(buf, ptr);
+    if (s == "-0")
+        s = "0";
+    return s;
+}
+
+std::string ShortestDouble(double value) {
+    char buf[512];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    if (ec != std::errc())
+        return std::string();
+    std::string s(buf, ptr);
+    if (s == "-0")
+        s = "0";
+    return s;
+}
+
+} // namespace text
