@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/types.h"
+#include "records/labels.h"
 
 namespace norms {
 
@@ -14,6 +15,8 @@ struct Workspace {
     std::int16_t DatabaseChanged = 0;
     std::string DatabaseName;
     std::int16_t WindowFontSize = 8;
+
+    records::LabelSet StandardLabels;
 
     engine::Gender CurrentGender = engine::GenderNone;
     engine::NormKind ActiveNormKind = engine::NormKindNone;
