@@ -5,7 +5,10 @@
 #include <string>
 
 #include "engine/types.h"
+#include "engine/reference.h"
+#include "records/current_occasions.h"
 #include "records/labels.h"
+#include "norms/centile_settings.h"
 
 namespace norms {
 
@@ -17,6 +20,12 @@ struct Workspace {
     std::int16_t WindowFontSize = 8;
 
     records::LabelSet StandardLabels;
+
+    engine::ReferenceTables Reference;
+    records::CurrentOccasionTable Current;
+    CentileSettings Centiles;
+    float GraphAgeFrom = 0.0f;
+    float GraphAgeTo = 20.0f;
 
     engine::Gender CurrentGender = engine::GenderNone;
     engine::NormKind ActiveNormKind = engine::NormKindNone;
