@@ -51,6 +51,66 @@ bool IsDecimalSyntax(std::string_view s) {
     return i == n;
 }
 
+
+// The decimal expansion of v >= 0 rounded to `decimals` places, halves away from zero. glibc prints the
+// exact binary value, so the digits well past the cut decide the rounding without a second rounding.
+std::string RoundHalfAway(double v, int decimals) {
+    std::vector<char> buf(400 + static_cast<size_t>(decimals) + 64);
+    std::snprintf(buf.data(), buf.size(), "%.*f", decimals + 40, v);
+    std::string s(buf.data());
+    const size_t point = s.find('.');
+    const size_t cut = point + 1 + static_cast<size_t>(decimals);
+    const bool up = s[cut] >= '5';
+    s.resize(decimals == 0 ? point : cut);
+    if (up) {
+        size_t i = s.size();
+        while (i > 0) {
+            --i;
+            if (s[i] == '.')
+                continue;
+            if (s[i] == '9') {
+                s[i] = '0';
+                if (i == 0)
+                    s.insert(s.begin(), '1');
+                continue;
+            }
+            ++s[i];
+            break;
+        }
+    }
+    return s;
+}
+
+
+// The power of ten of the first significant digit of a syntactically valid unsigned decimal (0 for "5").
+long DecimalMagnitude(std::string_view s) {
+    long exp = 0;
+    const size_t e = s.find_first_of("eE");
+    if (e != std::string_view::npos) {
+        std::string_view ex = s.substr(e + 1);
+        const bool neg = !ex.empty() && ex.front() == '-';
+        if (!ex.empty() && (ex.front() == '-' || ex.front() == '+'))
+            ex.remove_prefix(1);
+        for (char c : ex)
+            exp = exp < 100000 ? exp * 10 + (c - '0') : exp;
+        if (neg)
+            exp = -exp;
+        s = s.substr(0, e);
+    }
+    const size_t point = s.find('.');
+    const std::string_view intPart = s.substr(0, point);
+    const size_t firstNonZero = intPart.find_first_not_of('0');
+    if (firstNonZero != std::string_view::npos)
+        return static_cast<long>(intPart.size() - firstNonZero) - 1 + exp;
+    if (point == std::string_view::npos)
+        return -100000;
+    const std::string_view frac = s.substr(point + 1);
+    const size_t nz = frac.find_first_not_of('0');
+    if (nz == std::string_view::npos)
+        return -100000;
+    return -static_cast<long>(nz) - 1 + exp;
+}
+
 } // namespace
 
 std::string Trim(std::string_view s) {
@@ -78,7 +138,7 @@ std::optional<double> ParseNumber(std::string_view s) {
     auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
     if (ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow is not a number we can hold.
-        if (std::fabs(v) >= 1.0 || std::isinf(v))
+        if (DecimalMagnitude(body) >= 0)
             return std::nullopt;
         v = 0;
     } else if (ec != std::errc() || ptr != body.data() + body.size()) {
@@ -115,9 +175,7 @@ std::string Format(double value, std::string_view pattern) {
     if (!std::isfinite(value))
         return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
     const int maxDec = minDec + optDec;
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", maxDec, std::fabs(value));
-    std::string digits(buf);
+    std::string digits = RoundHalfAway(std::fabs(value), maxDec);
     // Drop the optional decimals that are zero.
     if (maxDec > 0) {
         size_t point = digits.find('.');
@@ -136,16 +194,16 @@ std::string Format(double value, std::string_view pattern) {
     while (intPart.size() > static_cast<size_t>(minInt) && intPart.front() == '0')
         intPart.erase(0, 1);
     while (intPart.size() < static_cast<size_t>(minInt))
-        intPart.insert(0, "0");
+        intPart.insert(intPart.begin(), '0');
     std::string out = intPart + rest;
     bool isZero = true;
     for (char c : out)
         if (IsDigit(c) && c != '0')
             isZero = false;
     if (value < 0 && !isZero)
-        out.insert(0, "-");
+        out.insert(out.begin(), '-');
     if (out.empty())
-        out = "0";
+        out.assign(1, '0');
     return out;
 }
 
