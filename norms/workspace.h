@@ -7,6 +7,8 @@
 #include "engine/types.h"
 #include "engine/reference.h"
 #include "records/current_occasions.h"
+#include "records/database.h"
+#include "records/file_state.h"
 #include "records/labels.h"
 #include "norms/centile_settings.h"
 
@@ -23,6 +25,8 @@ struct Workspace {
 
     engine::ReferenceTables Reference;
     records::CurrentOccasionTable Current;
+    records::Database Database;
+    records::FileState Files;
     CentileSettings Centiles;
     float GraphAgeFrom = 0.0f;
     float GraphAgeTo = 20.0f;

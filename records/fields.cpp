@@ -1,0 +1,252 @@
+#include "records/fields.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/types.h"
+#include "platform/dates.h"
+#include "platform/text.h"
+
+namespace records {
+
+void NextToken(FieldPos& start, FieldPos& end, FieldPos& length, std::string_view line,
+               DelimiterKind delimiter) {
+    char separator = 0;
+    switch (delimiter) {
+    case DelimSpace:
+        separator = ' ';
+        break;
+    case DelimTab:
+        separator = '\t';
+        break;
+    case DelimComma:
+        separator = ',';
+        break;
+    default:
+        length = end - start - 1;
+        return;
+    }
+    // Only trailing blanks are cut off: a trailing tab or comma still ends a field.
+    const size_t last = line.find_last_not_of(' ');
+    const FieldPos trimmedLength = last == std::string_view::npos ? 0 : static_cast<FieldPos>(last) + 1;
+    for (;;) {
+        start = end;
+        if (start > trimmedLength) {
+            end = start + 1;
+            break;
+        }
+        const size_t p = line.find(separator, static_cast<size_t>(start));
+        if (p == std::string_view::npos) {
+            end = trimmedLength + 1;
+            break;
+        }
+        end = static_cast<FieldPos>(p) + 1;
+        // Runs of blanks are one separator; every tab or comma counts.
+        if (delimiter != DelimSpace || end - start > 1)
+            break;
+    }
+    length = end - start - 1;
+}
+
+namespace {
+
+std::string FieldText(std::string_view line, FieldPos start, FieldPos length) {
+    if (length <= 0 || start < 0 || static_cast<size_t>(start) >= line.size())
+        return std::string();
+    return std::string(line.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+}
+
+bool NumericFieldValue(const std::string& field, float& value) {
+    value = engine::MissingValue;
+    if (field.empty())
+        return true;
+    if (const auto v = text::ParseSingle(field)) {
+        value = *v;
+        return true;
+    }
+    // A number the table cannot hold is a broken file, not a missing value.
+    return !text::IsNumber(field);
+}
+
+} // namespace
+
+bool ReadNumericField(FieldPos& start, FieldPos& end, std::string_view line, float& value,
+                      DelimiterKind delimiter) {
+    FieldPos length = 0;
+    NextToken(start, end, length, line, delimiter);
+    return NumericFieldValue(FieldText(line, start, length), value);
+}
+
+std::string FieldCursor::Next() {
+    FieldPos length = 0;
+    NextToken(m_start, m_end, length, m_line, m_delimiter);
+    return FieldText(m_line, m_start, length);
+}
+
+bool FieldCursor::NextNumber(float& value) {
+    return ReadNumericField(m_start, m_end, m_line, value, m_delimiter);
+}
+
+std::string TrimBlanks(std::string_view s) {
+    const size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos)
+        return std::string();
+    const size_t e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+void FixWidth(std::string& text, int width) {
+    text = TrimBlanks(text);
+    const int keep = width - 1 > 0 ? width - 1 : 0;
+    // Widths count characters: a UTF-8 continuation byte (10xxxxxx) belongs to the character before it.
+    int chars = 0;
+    size_t cut = text.size();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (chars == keep) {
+            cut = i;
+            break;
+        }
+        ++chars;
+    }
+    text.resize(cut);
+    if (chars < width)
+        text.append(static_cast<size_t>(width - chars), ' ');
+}
+
+void AppendFixed(std::string& out, std::string field, int width) {
+    FixWidth(field, width);
+    out += field;
+}
+
+void ParseHeaderLine(std::string_view line, const LabelSet& standardLabels, FileState& fs) {
+    for (auto& label : fs.ColumnLabels)
+        label.clear();
+    FieldCursor cursor(line, fs.Delimiter);
+    for (int i = 0; i < 7; ++i) {
+        fs.ColumnLabels[i] = cursor.Next();
+        if (cursor.End() >= static_cast<FieldPos>(line.size()))
+            break;
+    }
+    std::array<std::string, 7> labels;
+    std::array<std::string, 7> standard;
+    for (int i = 0; i < 7; ++i) {
+        labels[i] = TrimBlanks(fs.ColumnLabels[i]);
+        standard[i] = TrimBlanks(standardLabels[i]);
+    }
+    if (labels == standard) {
+        fs.LayoutCode = LayoutSystem;
+        fs.ColumnCount = 7;
+        return;
+    }
+    fs.LayoutCode = LayoutUnknown;
+    for (int i = 0; i < 7; ++i) {
+        fs.ColumnVariable[i] = Unassigned;
+        if (fs.ColumnLabels[i].empty())
+            continue;
+        for (int m = 0; m < 7; ++m) {
+            if (labels[i] == standard[m]) {
+                fs.ColumnVariable[i] = static_cast<std::int16_t>(m);
+                fs.LayoutCode = LayoutLabelled;
+            }
+        }
+    }
+    fs.ColumnCount = 0;
+    while (fs.ColumnCount < 7 && !fs.ColumnLabels[fs.ColumnCount].empty())
+        ++fs.ColumnCount;
+    if (labels[0] == "ID" && labels[1] == "GENDER" && labels[2] == "AGE" && fs.ColumnLabels[5].empty() &&
+        fs.ColumnLabels[6].empty()) {
+        const bool noFifth = fs.ColumnLabels[4].empty();
+        if (labels[3] == "HEIGHT" && noFifth)
+            fs.LayoutCode = LayoutHt;
+        else if (labels[3] == "HEIGHT" && labels[4] == "WEIGHT")
+            fs.LayoutCode = LayoutHtWt;
+        else if (labels[3] == "WEIGHT" && noFifth)
+            fs.LayoutCode = LayoutWt;
+        else if (labels[3] == "WEIGHT" && labels[4] == "HEIGHT")
+            fs.LayoutCode = LayoutWtHt;
+    }
+}
+
+std::string DateFieldText(const std::string& s) {
+    if (const auto d = dates::ParseDate(TrimBlanks(s)))
+        return dates::FormatDate(*d);
+    return "-9";
+}
+
+std::string MissingIfEmpty(const std::string& s) {
+    return TrimBlanks(s).empty() ? std::string("-9") : s;
+}
+
+LineReader::LineReader(const std::string& path) {
+    // Non-blocking open so that a named pipe cannot hang the program; only regular files are read.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+LineReader::~LineReader() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool LineReader::Fill() {
+    if (m_pos > 0) {
+        m_buffer.erase(0, m_pos);
+        m_pos = 0;
+    }
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(m_fd, chunk, sizeof chunk);
+        if (got > 0) {
+            m_buffer.append(chunk, static_cast<size_t>(got));
+            return true;
+        }
+        if (got == 0) {
+            m_eof = true;
+            return true;
+        }
+        if (errno != EINTR) {
+            m_error = true;
+            return false;
+        }
+    }
+}
+
+LineReader::Status LineReader::Next(std::string& line) {
+    if (m_fd < 0 || m_error)
+        return Status::Error;
+    size_t scanned = m_pos;
+    for (;;) {
+        const size_t nl = m_buffer.find('\n', scanned);
+        if (nl != std::string::npos) {
+            line.assign(m_buffer, m_pos, nl - m_pos);
+            m_pos = nl + 1;
+            break;
+        }
+        if (m_eof) {
+            if (m_pos >= m_buffer.size())
+                return Status::End;
+            line.assign(m_buffer, m_pos, std::string::npos);
+            m_pos = m_buffer.size();
+            break;
+        }
+        const size_t seen = m_buffer.size() - m_pos;
+        if (!Fill())
+            return Status::Error;
+        scanned = m_pos + seen;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return Status::Line;
+}
+
+} // namespace records

@@ -1,0 +1,82 @@
+#pragma once
+// The field routines every text reader and writer shares.
+#include <string>
+#include <string_view>
+
+#include "records/file_state.h"
+
+namespace records {
+
+// Positions count from 1 and are wide enough for any line a reader meets.
+using FieldPos = long;
+
+// Finds the next field of `line`: the `length` characters after position `start`. A caller starts a line
+// with start = end = 0 and passes the same two variables to every later call. Blanks: runs count as one
+// separator and leading blanks are skipped. Tab and comma: each separates one field. DelimNone: nothing
+// moves. Past the end of the line every field is empty.
+void NextToken(FieldPos& start, FieldPos& end, FieldPos& length, std::string_view line,
+               DelimiterKind delimiter);
+
+// The next field as a number; -9 when it is empty or not a number. False only for a number beyond single
+// precision, which makes the read fail.
+bool ReadNumericField(FieldPos& start, FieldPos& end, std::string_view line, float& value,
+                      DelimiterKind delimiter);
+
+// Walks the fields of one line.
+class FieldCursor {
+public:
+    FieldCursor(std::string_view line, DelimiterKind delimiter) : m_line(line), m_delimiter(delimiter) {}
+    std::string Next();
+    // As ReadNumericField.
+    bool NextNumber(float& value);
+    FieldPos End() const { return m_end; }
+
+private:
+    std::string_view m_line;
+    DelimiterKind m_delimiter;
+    FieldPos m_start = 0;
+    FieldPos m_end = 0;
+};
+
+// Fits a text to a column of `width` characters: trimmed, cut to width - 1 characters (never inside a
+// UTF-8 character) and padded with blanks, so every field is followed by at least one blank.
+void FixWidth(std::string& text, int width);
+
+// Appends the field fitted by FixWidth.
+void AppendFixed(std::string& out, std::string field, int width);
+
+// Leading and trailing blanks removed (blanks only).
+std::string TrimBlanks(std::string_view s);
+
+// Classifies a file's first line into LayoutCode, ColumnLabels, ColumnVariable and ColumnCount.
+void ParseHeaderLine(std::string_view line, const LabelSet& standardLabels, FileState& fs);
+
+// "dd/mm/yyyy" when the text reads as a date, otherwise "-9".
+std::string DateFieldText(const std::string& s);
+
+// A text that is empty (or blank) is written as "-9".
+std::string MissingIfEmpty(const std::string& s);
+
+// Reads a file line by line; lines end in LF or CR LF, the last one may lack its end.
+class LineReader {
+public:
+    enum class Status { Line, End, Error };
+    explicit LineReader(const std::string& path);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // False when the path is not a regular file that can be read.
+    bool IsOpen() const { return m_fd >= 0; }
+    Status Next(std::string& line);
+
+private:
+    bool Fill();
+    int m_fd = -1;
+    std::string m_buffer;
+    size_t m_pos = 0;
+    bool m_eof = false;
+    bool m_error = false;
+};
+
+} // namespace records

@@ -1,0 +1,161 @@
+#include "records/merge_file.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+#include "records/fields.h"
+#include "records/messages.h"
+#include "records/reading.h"
+#include "records/safe_write.h"
+
+namespace records {
+
+namespace {
+
+constexpr const char* kScratchName = "pppsss";
+
+void AppendLine(std::string& out, const IndividualTable& ind, int k, float age, float height, float weight,
+                const std::string& measureDate) {
+    out += ind.IndId[k];
+    out += "  ";
+    out += MissingIfEmpty(ind.IndGender[k]);
+    out += "  ";
+    out += text::Format(age, "#0.00");
+    out += "  ";
+    out += text::Format(height, "##0.00");
+    out += "  ";
+    out += text::Format(weight, "##0.00");
+    out += "  ";
+    out += MissingIfEmpty(ind.IndBirthDate[k]);
+    out += "  ";
+    out += MissingIfEmpty(measureDate);
+    out += "\r\n";
+}
+
+void AppendStoredRows(std::string& out, const Database& db, int k) {
+    const IndividualTable& ind = db.IndividualTable;
+    const OccasionTable& occ = db.OccasionTable;
+    // A free entry (-9) or a range beyond the table contributes no rows.
+    const int first = std::max<int>(ind.IndFirstRow[k], 0);
+    const int last = std::min<int>(ind.IndFirstRow[k] + ind.IndRowCount[k], OccasionCapacity);
+    for (int r = first; r < last; ++r)
+        AppendLine(out, ind, k, occ.OccAge[r], occ.OccHeight[r], occ.OccWeight[r], occ.OccMeasureDate[r]);
+}
+
+} // namespace
+
+std::string ScratchPath(std::string_view folder) {
+    if (folder.empty())
+        return std::string();
+    std::string path(folder);
+    if (path.back() != '/')
+        path += '/';
+    return path + kScratchName;
+}
+
+std::string MergeFileText(const Database& db, const CurrentOccasionTable& current) {
+    std::string out;
+    const int count = std::clamp<int>(db.IndividualCount, 0, IndividualCapacity);
+    const int c = std::clamp<int>(db.CurrentIndividual, 0, IndividualCapacity - 1);
+    for (int b = 0; b < std::min(c, count); ++b)
+        AppendStoredRows(out, db, b);
+    // The shown individual's rows come from the window; one with no occasions still gets a line.
+    const int shown = std::clamp<int>(current.CurrentOccasionCount, 0, CurrentOccasionCapacity);
+    for (int e = 0; e < std::max(shown, 1); ++e) {
+        const auto& v = current.CurrentOccasions[e];
+        AppendLine(out, db.IndividualTable, c, v[ColAge], v[ColHeight], v[ColWeight],
+                   current.CurrentDates[e]);
+    }
+    for (int b = c + 1; b < count; ++b)
+        AppendStoredRows(out, db, b);
+    return out;
+}
+
+bool WriteMergeFile(const std::string& path, const Database& db, const CurrentOccasionTable& current,
+                    platform::Dialogs& dialogs) {
+    // The file holds the children's data: it is kept private to the user.
+    if (ReplaceFile(path, MergeFileText(db, current), FileAccess::OwnerOnly))
+        return true;
+    dialogs.Warn(MsgCloseError);
+    return false;
+}
+
+bool ReadMergeFile(const std::string& path, Database& db, const FileState& fs, platform::Dialogs& dialogs) {
+    const auto fail = [&](const char* message) {
+        FailRead(db, dialogs, message);
+        return false;
+    };
+    IndividualTable& ind = db.IndividualTable;
+    OccasionTable& occ = db.OccasionTable;
+    LineReader reader(path);
+    if (!reader.IsOpen())
+        return fail(MsgOpenError);
+    std::string line;
+    // The first individual is known before the rows are read, so every row can be compared with it.
+    for (;;) {
+        const LineReader::Status status = reader.Next(line);
+        if (status == LineReader::Status::Error)
+            return fail(MsgOpenError);
+        if (status == LineReader::Status::End)
+            return fail(MsgFileEmpty);
+        if (!line.empty())
+            break;
+    }
+    std::string firstFields[6];
+    FieldCursor head(line, fs.Delimiter);
+    for (auto& f : firstFields)
+        f = head.Next();
+    ind.IndId[0] = firstFields[0];
+    ind.IndGender[0] = firstFields[1];
+    ind.IndBirthDate[0] = firstFields[5];
+    ind.IndFirstRow[0] = 0;
+
+    int row = 0;
+    int n = 0;
+    // The first non-empty line is read again as row 0.
+    bool pending = true;
+    for (;;) {
+        if (!pending) {
+            const LineReader::Status status = reader.Next(line);
+            if (status == LineReader::Status::Error)
+                return fail(MsgOpenError);
+            if (status == LineReader::Status::End)
+                break;
+            if (line.empty())
+                continue;
+        }
+        pending = false;
+        FieldCursor cursor(line, fs.Delimiter);
+        occ.OccId[row] = cursor.Next();
+        occ.OccGender[row] = cursor.Next();
+        // Every number of the scratch file was written by the program: anything else is a broken file.
+        float* numbers[3] = {&occ.OccAge[row], &occ.OccHeight[row], &occ.OccWeight[row]};
+        for (float* value : numbers) {
+            const std::string field = cursor.Next();
+            const auto v = text::ParseSingle(field);
+            if (!v)
+                return fail(MsgOpenError);
+            *value = *v;
+        }
+        occ.OccBirthDate[row] = cursor.Next();
+        occ.OccMeasureDate[row] = cursor.Next();
+        if (occ.OccId[row] != ind.IndId[n]) {
+            if (n + 1 >= IndividualCapacity) {
+                ClearOccasionRow(occ, row);
+                break;
+            }
+            ++n;
+            StartIndividual(db, n, row, true);
+            EndIndividual(db, n - 1, row);
+        }
+        ++row;
+        if (row >= OccasionCapacity)
+            break;
+    }
+    db.IndividualCount = static_cast<std::int16_t>(n + 1);
+    db.OccasionRowCount = static_cast<std::int16_t>(row);
+    EndIndividual(db, n, row);
+    return true;
+}
+
+} // namespace records

@@ -1,0 +1,31 @@
+#pragma once
+// The scratch merge: the whole database goes out to a scratch file, with the shown individual's rows
+// taken from the raw-data window, and is read back in, so that the edited individual may come back with
+// more or fewer occasions and the later individuals' rows move accordingly.
+#include <string>
+#include <string_view>
+
+#include "platform/dialogs.h"
+#include "records/current_occasions.h"
+#include "records/database.h"
+#include "records/file_state.h"
+
+namespace records {
+
+// The scratch file "pppsss" in `folder` (callers pass PrivateScratchFolder(); tests a folder of their own).
+// "" when there is no folder.
+std::string ScratchPath(std::string_view folder);
+
+// The scratch file's text: one line per occasion row, each ending in CR LF.
+std::string MergeFileText(const Database& db, const CurrentOccasionTable& current);
+
+// False after telling the user the write failed; the caller must not read the file back then.
+bool WriteMergeFile(const std::string& path, const Database& db, const CurrentOccasionTable& current,
+                    platform::Dialogs& dialogs);
+
+// Reads the scratch file back into the database (the caller sets fs.Delimiter to blanks). On failure the
+// user has been told, the database is empty with both counters 0 and the result is false. ReadFailed,
+// the database name and the menus are not touched.
+bool ReadMergeFile(const std::string& path, Database& db, const FileState& fs, platform::Dialogs& dialogs);
+
+} // namespace records

@@ -1,0 +1,111 @@
+#include "records/system_file.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+#include "records/fields.h"
+#include "records/messages.h"
+#include "records/reading.h"
+#include "records/safe_write.h"
+
+namespace records {
+
+std::string SystemFileText(const Database& db, const LabelSet& standardLabels) {
+    std::string out;
+    for (const auto& label : standardLabels)
+        out += label;
+    out += "\r\n";
+    const OccasionTable& occ = db.OccasionTable;
+    const int rows = std::min<int>(std::max<int>(db.OccasionRowCount, 0), OccasionCapacity);
+    out.reserve(out.size() + static_cast<size_t>(rows) * 72);
+    for (int r = 0; r < rows; ++r) {
+        AppendFixed(out, occ.OccId[r], StandardWidths[VarId]);
+        AppendFixed(out, MissingIfEmpty(occ.OccGender[r]), StandardWidths[VarGender]);
+        AppendFixed(out, text::Format(occ.OccAge[r], "#0.00"), StandardWidths[VarAge]);
+        AppendFixed(out, text::Format(occ.OccHeight[r], "##0.00"), StandardWidths[VarHeight]);
+        AppendFixed(out, text::Format(occ.OccWeight[r], "##0.00"), StandardWidths[VarWeight]);
+        AppendFixed(out, DateFieldText(occ.OccBirthDate[r]), StandardWidths[VarDob]);
+        // The last field is not padded: the line ends with it.
+        out += DateFieldText(occ.OccMeasureDate[r]);
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool WriteSystemFile(const std::string& path, const Database& db, const LabelSet& standardLabels,
+                     platform::Dialogs& dialogs) {
+    if (ReplaceFile(path, SystemFileText(db, standardLabels), FileAccess::Shared))
+        return true;
+    dialogs.Warn(MsgCloseError);
+    return false;
+}
+
+ReadOutcome ReadSystemFile(const std::string& path, Database& db, FileState& fs,
+                           const LabelSet& standardLabels, platform::Dialogs& dialogs) {
+    const auto fail = [&](const char* message) {
+        fs.ReadFailed = 1;
+        FailRead(db, dialogs, message);
+        return ReadOutcome{};
+    };
+    LineReader reader(path);
+    if (!reader.IsOpen())
+        return fail(MsgOpenError);
+    std::string line;
+    const LineReader::Status first = reader.Next(line);
+    if (first == LineReader::Status::Error)
+        return fail(MsgOpenError);
+    if (first == LineReader::Status::End)
+        line.clear();
+    if (line.empty())
+        fs.LayoutCode = LayoutUnknown;
+    else
+        ParseHeaderLine(line, standardLabels, fs);
+    if (fs.LayoutCode != LayoutSystem)
+        return fail(MsgNotSystemFile);
+
+    OccasionTable& occ = db.OccasionTable;
+    int row = 0;
+    int n = 0;
+    for (;;) {
+        const LineReader::Status status = reader.Next(line);
+        if (status == LineReader::Status::Error)
+            return fail(MsgOpenError);
+        if (status == LineReader::Status::End)
+            break;
+        if (line.empty())
+            continue;
+        // Fields are found by blanks only; the column positions of the writer are not used.
+        FieldCursor cursor(line, fs.Delimiter);
+        occ.OccId[row] = cursor.Next();
+        occ.OccGender[row] = cursor.Next();
+        if (!cursor.NextNumber(occ.OccAge[row]) || !cursor.NextNumber(occ.OccHeight[row]) ||
+            !cursor.NextNumber(occ.OccWeight[row]))
+            return fail(MsgOpenError);
+        occ.OccBirthDate[row] = cursor.Next();
+        occ.OccMeasureDate[row] = cursor.Next();
+        if (n == 0) {
+            StartIndividual(db, 0, row, true);
+            n = 1;
+        } else if (occ.OccId[row] != db.IndividualTable.IndId[n - 1]) {
+            if (n >= IndividualCapacity) {
+                ClearOccasionRow(occ, row);
+                break;
+            }
+            StartIndividual(db, n, row, true);
+            EndIndividual(db, n - 1, row);
+            ++n;
+        }
+        ++row;
+        if (row >= OccasionCapacity)
+            break;
+    }
+    db.IndividualCount = static_cast<std::int16_t>(n);
+    db.OccasionRowCount = static_cast<std::int16_t>(row);
+    if (n > 0)
+        EndIndividual(db, n - 1, row);
+    if (n == 0 || (n == 1 && db.IndividualTable.IndId[0] == "-9"))
+        return fail(MsgFileEmpty);
+    return ReadOutcome{true, path, true, true};
+}
+
+} // namespace records

@@ -1,0 +1,267 @@
+#include "records/text_files.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/types.h"
+#include "platform/text.h"
+#include "records/fields.h"
+#include "records/messages.h"
+#include "records/reading.h"
+#include "records/safe_write.h"
+
+namespace records {
+
+namespace {
+
+// The fields of a labelled line into LineFields by their columns' variables. False when a counted
+// column has no variable.
+bool SplitLabelledLine(std::string_view line, FileState& fs) {
+    ClearLineFields(fs);
+    FieldCursor cursor(line, fs.Delimiter);
+    for (int i = 0; i < fs.ColumnCount; ++i) {
+        const int variable = i < 7 ? fs.ColumnVariable[i] : Unassigned;
+        if (variable < VarId || variable > VarDom)
+            return false;
+        fs.LineFields[variable] = cursor.Next();
+    }
+    return true;
+}
+
+// The numeric columns of each fixed layout, in file order after ID and gender.
+const std::vector<StandardVariable>& FixedColumns(FileLayout layout) {
+    static const std::vector<StandardVariable> kColumns[4] = {
+        {VarAge, VarHeight, VarWeight},
+        {VarAge, VarWeight, VarHeight},
+        {VarAge, VarHeight},
+        {VarAge, VarWeight},
+    };
+    static const std::vector<StandardVariable> kNone;
+    return layout >= LayoutHtWt && layout <= LayoutWt ? kColumns[layout] : kNone;
+}
+
+template <typename Table> auto& NumberOf(Table& occ, StandardVariable v, int row) {
+    return v == VarAge ? occ.OccAge[row] : v == VarHeight ? occ.OccHeight[row] : occ.OccWeight[row];
+}
+
+std::string FormatNumberText(const std::string& s, const char* pattern) {
+    const auto v = text::ParseSingle(s);
+    return text::Format(v ? *v : engine::MissingValue, pattern);
+}
+
+} // namespace
+
+void DetectDelimiter(const std::string& path, FileState& fs, platform::Dialogs& dialogs) {
+    fs.Delimiter = DelimNone;
+    fs.ReadFailed = 0;
+    LineReader reader(path);
+    std::string examined;
+    bool failed = !reader.IsOpen();
+    for (int i = 0; i < 3 && !failed; ++i) {
+        std::string line;
+        const LineReader::Status status = reader.Next(line);
+        if (status == LineReader::Status::Error)
+            failed = true;
+        if (status != LineReader::Status::Line)
+            break;
+        examined = std::move(line);
+    }
+    if (failed) {
+        fs.ReadFailed = 1;
+        dialogs.Warn(MsgOpenError);
+        return;
+    }
+    // A separator counts only when something follows it on the line.
+    const auto inside = [&](char c) {
+        const size_t p = examined.find(c);
+        return p != std::string::npos && p + 1 < examined.size();
+    };
+    if (inside(' '))
+        fs.Delimiter = DelimSpace;
+    if (inside('\t'))
+        fs.Delimiter = DelimTab;
+    if (fs.Delimiter == DelimNone && inside(','))
+        fs.Delimiter = DelimComma;
+}
+
+bool ParseLabelledLine(const std::string& line, int row, Database& db, FileState& fs) {
+    if (!SplitLabelledLine(line, fs))
+        return false;
+    OccasionTable& occ = db.OccasionTable;
+    const auto given = [&](StandardVariable v) {
+        const std::string& f = fs.LineFields[v];
+        return !f.empty() && f != "-9";
+    };
+    if (given(VarId))
+        occ.OccId[row] = fs.LineFields[VarId];
+    if (given(VarGender))
+        occ.OccGender[row] = fs.LineFields[VarGender];
+    if (given(VarDob))
+        occ.OccBirthDate[row] = fs.LineFields[VarDob];
+    if (given(VarDom))
+        occ.OccMeasureDate[row] = fs.LineFields[VarDom];
+    for (StandardVariable v : {VarAge, VarHeight, VarWeight}) {
+        if (!given(v))
+            continue;
+        if (const auto value = text::ParseSingle(fs.LineFields[v]))
+            NumberOf(occ, v, row) = *value;
+        else if (text::IsNumber(fs.LineFields[v]))
+            return false; // beyond single precision
+    }
+    return true;
+}
+
+ReadOutcome ImportTextFile(const std::string& path, Database& db, FileState& fs, platform::Dialogs& dialogs) {
+    fs.ReadFailed = 0;
+    const FileLayout layout = fs.LayoutCode;
+    const bool labelled = layout == LayoutLabelled;
+    const auto fail = [&](const char* message) {
+        fs.ReadFailed = 1;
+        FailRead(db, dialogs, message);
+        return ReadOutcome{};
+    };
+    IndividualTable& ind = db.IndividualTable;
+    OccasionTable& occ = db.OccasionTable;
+    std::string line;
+
+    // First pass: the first individual, so that every row can be compared with it.
+    {
+        LineReader reader(path);
+        if (!reader.IsOpen())
+            return fail(MsgOpenError);
+        for (;;) {
+            const LineReader::Status status = reader.Next(line);
+            if (status == LineReader::Status::Error)
+                return fail(MsgOpenError);
+            if (status == LineReader::Status::End)
+                return fail(MsgFileEmpty);
+            if (!line.empty())
+                break;
+        }
+        if (labelled) {
+            if (!SplitLabelledLine(line, fs))
+                return fail(MsgOpenError);
+            if (fs.LineFields[VarId].empty())
+                return fail(MsgNoId);
+            ind.IndId[0] = fs.LineFields[VarId];
+            if (!fs.LineFields[VarGender].empty())
+                ind.IndGender[0] = fs.LineFields[VarGender];
+            if (!fs.LineFields[VarDob].empty())
+                ind.IndBirthDate[0] = fs.LineFields[VarDob];
+        } else {
+            FieldCursor cursor(line, fs.Delimiter);
+            ind.IndId[0] = cursor.Next();
+            if (cursor.End() < static_cast<FieldPos>(line.size()))
+                ind.IndGender[0] = cursor.Next();
+        }
+        ind.IndFirstRow[0] = 0;
+    }
+
+    LineReader reader(path);
+    if (!reader.IsOpen())
+        return fail(MsgOpenError);
+    int row = 0;
+    int n = 0;
+    for (;;) {
+        const LineReader::Status status = reader.Next(line);
+        if (status == LineReader::Status::Error)
+            return fail(MsgOpenError);
+        if (status == LineReader::Status::End)
+            break;
+        if (line.empty())
+            continue;
+        ClearOccasionRow(occ, row);
+        if (labelled) {
+            if (!ParseLabelledLine(line, row, db, fs))
+                return fail(MsgOpenError);
+        } else {
+            FieldCursor cursor(line, fs.Delimiter);
+            occ.OccId[row] = cursor.Next();
+            occ.OccGender[row] = cursor.Next();
+            for (StandardVariable v : FixedColumns(layout))
+                if (!cursor.NextNumber(NumberOf(occ, v, row)))
+                    return fail(MsgOpenError);
+        }
+        // A row without an ID belongs to the individual before it.
+        if (occ.OccId[row] != ind.IndId[n] && occ.OccId[row] != "-9") {
+            if (n + 1 >= IndividualCapacity) {
+                ClearOccasionRow(occ, row);
+                break;
+            }
+            ++n;
+            StartIndividual(db, n, row, labelled);
+            EndIndividual(db, n - 1, row);
+        }
+        // A missing age comes from the individual's date of birth; a given age is never replaced.
+        if (labelled && occ.OccAge[row] == engine::MissingValue) {
+            float age = 0;
+            if (AgeFromDates(ind.IndBirthDate[n], occ.OccMeasureDate[row], age))
+                occ.OccAge[row] = age;
+        }
+        ++row;
+        if (row >= OccasionCapacity)
+            break;
+    }
+    db.IndividualCount = static_cast<std::int16_t>(n + 1);
+    db.OccasionRowCount = static_cast<std::int16_t>(row);
+    EndIndividual(db, n, row);
+    if (n == 0 && ind.IndId[0] == "-9")
+        return fail(MsgFileEmpty);
+    return ReadOutcome{true, path, true, false};
+}
+
+void FillLineFields(const Database& db, int row, FileState& fs) {
+    ClearLineFields(fs);
+    const OccasionTable& occ = db.OccasionTable;
+    fs.LineFields[VarId] = occ.OccId[row];
+    fs.LineFields[VarGender] = occ.OccGender[row];
+    fs.LineFields[VarAge] = text::ShortestSingle(occ.OccAge[row]);
+    fs.LineFields[VarHeight] = text::ShortestSingle(occ.OccHeight[row]);
+    fs.LineFields[VarWeight] = text::ShortestSingle(occ.OccWeight[row]);
+    fs.LineFields[VarDob] = occ.OccBirthDate[row];
+    fs.LineFields[VarDom] = occ.OccMeasureDate[row];
+}
+
+std::string ExportText(const Database& db, FileState& fs) {
+    std::string out;
+    const FileLayout layout = fs.LayoutCode;
+    if (layout < LayoutHtWt || layout > LayoutLabelled)
+        return out;
+    const OccasionTable& occ = db.OccasionTable;
+    const int rows = std::clamp<int>(db.OccasionRowCount, 0, OccasionCapacity);
+    for (int r = 0; r < rows; ++r) {
+        if (layout == LayoutLabelled) {
+            FillLineFields(db, r, fs);
+            // The columns in the user's order; a column without a variable writes nothing.
+            for (int i = 0; i < 7; ++i) {
+                const int v = fs.ColumnVariable[i];
+                if (v < VarId || v > VarDom)
+                    continue;
+                const std::string& f = fs.LineFields[v];
+                std::string field = v == VarAge                        ? FormatNumberText(f, "#0.00")
+                                    : v == VarHeight || v == VarWeight ? FormatNumberText(f, "##0.00")
+                                    : v == VarDob || v == VarDom       ? DateFieldText(f)
+                                                                       : f;
+                AppendFixed(out, field, StandardWidths[v]);
+            }
+        } else {
+            AppendFixed(out, occ.OccId[r], StandardWidths[VarId]);
+            AppendFixed(out, occ.OccGender[r], StandardWidths[VarGender]);
+            for (StandardVariable v : FixedColumns(layout)) {
+                AppendFixed(out, text::Format(NumberOf(occ, v, r), v == VarAge ? "#0.00" : "##0.00"),
+                            StandardWidths[v]);
+            }
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool ExportTextFile(const std::string& path, const Database& db, FileState& fs, platform::Dialogs& dialogs) {
+    if (ReplaceFile(path, ExportText(db, fs), FileAccess::Shared))
+        return true;
+    dialogs.Warn(MsgCloseError);
+    return false;
+}
+
+} // namespace records

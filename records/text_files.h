@@ -1,0 +1,34 @@
+#pragma once
+// Delimited text import in the four fixed layouts and the labelled one, and fixed-width text export.
+#include <string>
+
+#include "platform/dialogs.h"
+#include "records/database.h"
+#include "records/file_state.h"
+
+namespace records {
+
+// Sets fs.Delimiter from the third line of the file (or its last, when shorter): a tab beats a blank, a
+// comma counts only when there is neither, and a separator that ends the line does not count. Sets
+// ReadFailed; the user is told when the file cannot be read.
+void DetectDelimiter(const std::string& path, FileState& fs, platform::Dialogs& dialogs);
+
+// Reads a text file in the layout fs.LayoutCode, fields separated by fs.Delimiter, into the database whose
+// tables the caller has cleared. On failure ReadFailed := 1, the user has been told and the database is
+// empty with both counters 0.
+ReadOutcome ImportTextFile(const std::string& path, Database& db, FileState& fs, platform::Dialogs& dialogs);
+
+// Reads one line of a labelled file into occasion row `row`. False when a counted column has no variable.
+bool ParseLabelledLine(const std::string& line, int row, Database& db, FileState& fs);
+
+// The export's text in the layout fs.LayoutCode: one fixed-width line per occasion row, ending in CR LF.
+std::string ExportText(const Database& db, FileState& fs);
+
+// Replaces the file at path with the export. False after telling the user it failed; the old file is then
+// untouched.
+bool ExportTextFile(const std::string& path, const Database& db, FileState& fs, platform::Dialogs& dialogs);
+
+// Occasion row `row` into fs.LineFields as texts, by variable.
+void FillLineFields(const Database& db, int row, FileState& fs);
+
+} // namespace records
