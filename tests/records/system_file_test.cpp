@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files_helper.h"
+#include "platform/dialogs.h"
+#include "records/system_file.h"
+
+using namespace records;
+using records_test::ReadBytes;
+using records_test::TempDir;
+using records_test::WriteBytes;
+
+namespace {
+
+const std::string kHeader = "ID          GENDER  AGE    HEIGHT  WEIGHT  DOB         DOM         ";
+
+struct Row {
+    std::string id, gender;
+    float age, height, weight;
+    std::string dob, dom;
+};
+
+void Fill(Database& db, const std::vector<Row>& rows) {
+    ClearDatabase(db);
+    auto& o = db.OccasionTable;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        o.OccId[r] = rows[r].id;
+        o.OccGender[r] = rows[r].gender;
+        o.OccAge[r] = rows[r].age;
+        o.OccHeight[r] = rows[r].height;
+        o.OccWeight[r] = rows[r].weight;
+        o.OccBirthDate[r] = rows[r].dob;
+        o.OccMeasureDate[r] = rows[r].dom;
+    }
+    db.OccasionRowCount = static_cast<std::int16_t>(rows.size());
+}
+
+class SystemFileTest : public ::testing::Test {
+protected:
+    SystemFileTest() { InitColumnLabels(m_labels); }
+
+    // Reads `bytes` as a system file into a cleared database.
+    ReadOutcome Read(const std::string& bytes) {
+        const std::string path = m_dir.File("in.qav");
+        WriteBytes(path, bytes);
+        ClearDatabase(m_db);
+        m_fs.Delimiter = DelimSpace;
+        m_fs.ReadFailed = 0;
+        m_dialogs.Clear();
+        return ReadSystemFile(path, m_db, m_fs, m_labels, m_dialogs);
+    }
+    std::vector<std::string> Ids() const {
+        std::vector<std::string> ids;
+        for (int k = 0; k < m_db.IndividualCount; ++k)
+            ids.push_back(m_db.IndividualTable.IndId[k]);
+        return ids;
+    }
+
+    TempDir m_dir;
+    LabelSet m_labels;
+    Database m_db;
+    FileState m_fs;
+    platform::ScriptedDialogs m_dialogs;
+};
+
+} // namespace
+
+TEST_F(SystemFileTest, WritesFixedWidthLines) {
+    Fill(m_db, {{"A1", "M", 1.5f, 80.25f, 10.5f, "1/2/2000", "15/03/2001"},
+                {"ABCDEFGHIJKLMN", "", -9.0f, -9.0f, 123.456f, "not a date", ""},
+                {"B", "FEMALEXYZ", 12.0f, 150.0f, 40.0f, "-9", "31/12/2010"}});
+    const std::string path = m_dir.File("out.qav");
+    ASSERT_TRUE(WriteSystemFile(path, m_db, m_labels, m_dialogs));
+    const std::string want = kHeader + "\r\n" +
+                             "A1          M       1.50   80.25   10.50   01/02/2000  15/03/2001\r\n"
+                             "ABCDEFGHIJK -9      -9.00  -9.00   123.46  -9          -9\r\n"
+                             "B           FEMALEX 12.00  150.00  40.00   -9          31/12/2010\r\n";
+    EXPECT_EQ(ReadBytes(path), want);
+    EXPECT_TRUE(m_dialogs.Log().empty());
+}
+
+TEST_F(SystemFileTest, EmptyDatabaseIsTheHeaderAlone) {
+    ClearDatabase(m_db);
+    const std::string path = m_dir.File("empty.qav");
+    ASSERT_TRUE(WriteSystemFile(path, m_db, m_labels, m_dialogs));
+    EXPECT_EQ(ReadBytes(path), kHeader + "\r\n");
+    EXPECT_EQ(kHeader.size(), 67u);
+}
+
+TEST_F(SystemFileTest, RoundTripGivesBackTheTables) {
+    Fill(m_db, {{"K1", "M", 0.25f, 60.5f, 6.25f, "01/01/2010", "01/04/2010"},
+                {"K1", "M", 1.0f, 75.75f, -9.0f, "01/01/2010", "-9"},
+                {"K2", "F", 2.5f, -9.0f, 12.34f, "-9", "02/07/2012"}});
+    Database written = m_db;
+    const std::string path = m_dir.File("trip.qav");
+    ASSERT_TRUE(WriteSystemFile(path, written, m_labels, m_dialogs));
+    ClearDatabase(m_db);
+    m_fs.Delimiter = DelimSpace;
+    const ReadOutcome out = ReadSystemFile(path, m_db, m_fs, m_labels, m_dialogs);
+    ASSERT_TRUE(out.Succeeded);
+    EXPECT_EQ(out.DatabaseName, path);
+    EXPECT_TRUE(out.EnableSaveAs && out.EnableClose);
+    EXPECT_EQ(m_fs.LayoutCode, LayoutSystem);
+    EXPECT_EQ(m_db.OccasionRowCount, 3);
+    ASSERT_EQ(m_db.IndividualCount, 2);
+    const auto& a = written.OccasionTable;
+    const auto& b = m_db.OccasionTable;
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(b.OccId[r], a.OccId[r]);
+        EXPECT_EQ(b.OccGender[r], a.OccGender[r]);
+        EXPECT_EQ(b.OccAge[r], a.OccAge[r]);
+        EXPECT_EQ(b.OccHeight[r], a.OccHeight[r]);
+        EXPECT_EQ(b.OccWeight[r], a.OccWeight[r]);
+        EXPECT_EQ(b.OccBirthDate[r], a.OccBirthDate[r]);
+        EXPECT_EQ(b.OccMeasureDate[r], a.OccMeasureDate[r]);
+    }
+    const auto& ind = m_db.IndividualTable;
+    EXPECT_EQ(ind.IndId[1], "K2");
+    EXPECT_EQ(ind.IndGender[1], "F");
+    EXPECT_EQ(ind.IndBirthDate[0], "01/01/2010");
+    EXPECT_EQ(ind.IndFirstRow[1], 2);
+    EXPECT_EQ(ind.IndRowCount[0], 2);
+    EXPECT_EQ(ind.IndRowCount[1], 1);
+}
+
+TEST_F(SystemFileTest, HeaderCheck) {
+    struct Case {
+        std::string header;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {kHeader, true},
+        {"ID GENDER AGE HEIGHT WEIGHT DOB DOM", true},
+        {"  ID   GENDER    AGE HEIGHT WEIGHT DOB    DOM     ", true},
+        {"ID GENDER AGE WEIGHT HEIGHT DOB DOM", false},
+        {"ID gender AGE HEIGHT WEIGHT DOB DOM", false},
+        {"ID GENDER AGE HEIGHT WEIGHT DOB", false},
+        {"", false},
+        {"A1 M 1.50 80.00 10.00 -9 -9", false},
+    };
+    for (const auto& c : cases) {
+        const ReadOutcome out = Read(c.header + "\r\nA1 M 1.50 80.00 10.00 -9 -9\r\n");
+        EXPECT_EQ(out.Succeeded, c.accepted) << c.header;
+        EXPECT_EQ(m_fs.ReadFailed, c.accepted ? 0 : 1) << c.header;
+        const std::vector<std::string> want =
+            c.accepted ? std::vector<std::string>{}
+                       : std::vector<std::string>{"The file is not a system file, check the data please."};
+        EXPECT_EQ(m_dialogs.Warnings(), want) << c.header;
+    }
+    // A file without any line has no header either.
+    EXPECT_FALSE(Read("").Succeeded);
+    EXPECT_EQ(m_dialogs.Warnings(),
+              std::vector<std::string>{"The file is not a system file, check the data please."});
+}
+
+TEST_F(SystemFileTest, EmptyFiles) {
+    for (const std::string& body : {std::string(""), std::string("\r\n\r\n\n"),
+                                    std::string("-9 M 1 2 3 -9 -9\r\n-9 F 2 3 4 -9 -9\r\n")}) {
+        m_db.IndividualCount = 5;
+        m_db.OccasionRowCount = 7;
+        const ReadOutcome out = Read(kHeader + "\r\n" + body);
+        EXPECT_FALSE(out.Succeeded);
+        EXPECT_EQ(m_fs.ReadFailed, 1);
+        EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{"The file is empty!"});
+        EXPECT_EQ(m_db.IndividualCount, 0);
+        EXPECT_EQ(m_db.OccasionRowCount, 0);
+        EXPECT_EQ(m_db.OccasionTable.OccId[0], "-9");
+    }
+}
+
+TEST_F(SystemFileTest, RowsAndIndividuals) {
+    // LF and CR LF ends, empty lines skipped, one ID in two runs read as two individuals, a line with only
+    // an ID, and an ID with a blank split into two fields.
+    const ReadOutcome out = Read(kHeader + "\n\nA M 1.00 80.00 10.00 01/01/2000 01/01/2001\r\n"
+                                           "A M 2.00 90.00 12.00 01/01/2000 01/01/2002\n"
+                                           "\r\n"
+                                           "B F 3.00 95.00 14.00 -9 -9\r\n"
+                                           "A M 4.00 100.00 16.00 01/01/2000 01/01/2004\r\n"
+                                           "C\r\n"
+                                           "D E M 5.00 110.00 -9 -9 extra fields\r\n");
+    ASSERT_TRUE(out.Succeeded);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"A", "B", "A", "C", "D"}));
+    EXPECT_EQ(m_db.OccasionRowCount, 6);
+    const auto& ind = m_db.IndividualTable;
+    EXPECT_EQ(std::vector<int>(ind.IndFirstRow.begin(), ind.IndFirstRow.begin() + 5),
+              (std::vector<int>{0, 2, 3, 4, 5}));
+    EXPECT_EQ(std::vector<int>(ind.IndRowCount.begin(), ind.IndRowCount.begin() + 5),
+              (std::vector<int>{2, 1, 1, 1, 1}));
+    const auto& o = m_db.OccasionTable;
+    EXPECT_EQ(o.OccAge[1], 2.0f);
+    EXPECT_EQ(o.OccMeasureDate[1], "01/01/2002");
+    // Only an ID.
+    EXPECT_EQ(o.OccGender[4], "");
+    EXPECT_EQ(o.OccAge[4], -9.0f);
+    EXPECT_EQ(o.OccHeight[4], -9.0f);
+    EXPECT_EQ(o.OccWeight[4], -9.0f);
+    EXPECT_EQ(o.OccBirthDate[4], "");
+    EXPECT_EQ(o.OccMeasureDate[4], "");
+    // "D E": the gender field holds "E", "M" is no number and every later field moves one on.
+    EXPECT_EQ(o.OccGender[5], "E");
+    EXPECT_EQ(o.OccAge[5], -9.0f);
+    EXPECT_EQ(o.OccHeight[5], 5.0f);
+    EXPECT_EQ(o.OccWeight[5], 110.0f);
+    EXPECT_EQ(o.OccBirthDate[5], "-9");
+    EXPECT_EQ(o.OccMeasureDate[5], "-9");
+}
+
+TEST_F(SystemFileTest, CapacityStopsReadingWithSuccess) {
+    std::string body;
+    for (int k = 0; k < 202; ++k)
+        body.append("P").append(std::to_string(k)).append(" M 1.00 80.00 10.00 -9 -9\r\n");
+    ReadOutcome out = Read(kHeader + "\r\n" + body);
+    EXPECT_TRUE(out.Succeeded);
+    EXPECT_TRUE(m_dialogs.Log().empty());
+    EXPECT_EQ(m_db.IndividualCount, 201);
+    EXPECT_EQ(m_db.OccasionRowCount, 201);
+    EXPECT_EQ(m_db.IndividualTable.IndId[200], "P200");
+    EXPECT_EQ(m_db.IndividualTable.IndRowCount[200], 1);
+    EXPECT_EQ(m_db.OccasionTable.OccId[201], "-9"); // the 202nd is not kept
+
+    body.clear();
+    for (int r = 0; r < 10002; ++r)
+        body.append("Q F ").append(std::to_string(r % 18)).append(" 100 20 -9 -9\r\n");
+    out = Read(kHeader + "\r\n" + body);
+    EXPECT_TRUE(out.Succeeded);
+    EXPECT_EQ(m_db.IndividualCount, 1);
+    EXPECT_EQ(m_db.OccasionRowCount, 10001);
+    EXPECT_EQ(m_db.IndividualTable.IndRowCount[0], 10001);
+}
+
+TEST_F(SystemFileTest, BrokenFilesLeaveAnEmptyDatabase) {
+    const std::string good = "A M 1.00 80.00 10.00 -9 -9\r\n";
+    struct Case {
+        std::string name, bytes;
+    };
+    const std::vector<Case> cases = {
+        {"age beyond single precision", kHeader + "\r\n" + good + "B M 1e39 80 10 -9 -9\r\n"},
+        {"height beyond single precision", kHeader + "\r\n" + good + "B M 1 -5e40 10 -9 -9\r\n"},
+    };
+    for (const auto& c : cases) {
+        const ReadOutcome out = Read(c.bytes);
+        EXPECT_FALSE(out.Succeeded) << c.name;
+        EXPECT_EQ(m_fs.ReadFailed, 1) << c.name;
+        EXPECT_EQ(m_dialogs.Warnings(),
+                  std::vector<std::string>{"Error encountered while trying to open file, please retry."})
+            << c.name;
+        EXPECT_EQ(m_db.IndividualCount, 0) << c.name;
+        EXPECT_EQ(m_db.OccasionRowCount, 0) << c.name;
+        EXPECT_EQ(m_db.OccasionTable.OccId[0], "-9") << c.name;
+        EXPECT_EQ(m_db.IndividualTable.IndId[0], "-9") << c.name;
+    }
+    // A missing file and a folder cannot be opened.
+    for (const std::string& path : {m_dir.File("missing.qav"), m_dir.Path()}) {
+        m_dialogs.Clear();
+        m_fs.ReadFailed = 0;
+        EXPECT_FALSE(ReadSystemFile(path, m_db, m_fs, m_labels, m_dialogs).Succeeded);
+        EXPECT_EQ(m_fs.ReadFailed, 1);
+        EXPECT_EQ(m_dialogs.Warnings(),
+                  std::vector<std::string>{"Error encountered while trying to open file, please retry."});
+    }
+}
