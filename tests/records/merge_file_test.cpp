@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files_helper.h"
+#include "platform/dialogs.h"
+#include "records/merge_file.h"
+
+using namespace records;
+using records_test::ReadBytes;
+using records_test::TempDir;
+using records_test::WriteBytes;
+
+namespace {
+
+const char* kOpenError = "Error encountered while trying to open file, please retry.";
+
+class MergeTest : public ::testing::Test {
+protected:
+    MergeTest() {
+        ClearDatabase(m_db);
+        m_fs.Delimiter = DelimSpace;
+    }
+
+    void AddIndividual(const std::string& id, const std::string& gender, const std::string& dob,
+                       const std::vector<float>& heights) {
+        auto& ind = m_db.IndividualTable;
+        auto& occ = m_db.OccasionTable;
+        const int k = m_db.IndividualCount++;
+        ind.IndId[k] = id;
+        ind.IndGender[k] = gender;
+        ind.IndBirthDate[k] = dob;
+        ind.IndFirstRow[k] = m_db.OccasionRowCount;
+        ind.IndRowCount[k] = static_cast<std::int16_t>(heights.size());
+        for (float h : heights) {
+            const int r = m_db.OccasionRowCount++;
+            occ.OccId[r] = id;
+            occ.OccGender[r] = gender;
+            occ.OccBirthDate[r] = dob;
+            occ.OccAge[r] = h / 100.0f;
+            occ.OccHeight[r] = h;
+            occ.OccMeasureDate[r] = "-9";
+        }
+    }
+
+    void Show(int k, const std::vector<float>& heights) {
+        m_db.CurrentIndividual = static_cast<std::int16_t>(k);
+        m_current.Reset();
+        for (size_t e = 0; e < heights.size(); ++e) {
+            m_current.CurrentOccasions[e][ColAge] = heights[e] / 100.0f;
+            m_current.CurrentOccasions[e][ColHeight] = heights[e];
+        }
+        m_current.CurrentOccasionCount = static_cast<std::int16_t>(heights.size());
+    }
+
+    bool Merge() {
+        const std::string path = ScratchPath(m_dir.Path());
+        if (!WriteMergeFile(path, m_db, m_current, m_dialogs))
+            return false;
+        return ReadMergeFile(path, m_db, m_fs, m_dialogs);
+    }
+
+    TempDir m_dir;
+    Database m_db;
+    FileState m_fs;
+    CurrentOccasionTable m_current;
+    platform::ScriptedDialogs m_dialogs;
+};
+
+} // namespace
+
+TEST_F(MergeTest, LineFormat) {
+    AddIndividual("A", "M", "1/2/2000", {80.25f});
+    AddIndividual("B", "", "", {});
+    m_db.OccasionTable.OccWeight[0] = 10.5f;
+    m_db.OccasionTable.OccMeasureDate[0] = "";
+    Show(1, {});
+    // Dates are copied as stored, empty texts become "-9", and a shown individual without occasions still
+    // gets one line of missing values.
+    EXPECT_EQ(MergeFileText(m_db, m_current), "A  M  0.80  80.25  10.50  1/2/2000  -9\r\n"
+                                              "B  -9  -9.00  -9.00  -9.00  -9  -9\r\n");
+}
+
+TEST_F(MergeTest, TheShownIndividualGainsARow) {
+    AddIndividual("A", "M", "01/01/2000", {50, 60});
+    AddIndividual("B", "F", "02/02/2001", {70, 80});
+    AddIndividual("C", "M", "03/03/2002", {90});
+    // B's gender and date of birth changed in the window reach all of its rows.
+    m_db.IndividualTable.IndGender[1] = "2";
+    m_db.IndividualTable.IndBirthDate[1] = "04/04/2001";
+    Show(1, {71, 81, 91});
+    m_current.CurrentDates[2] = "05/05/2005";
+    ASSERT_TRUE(Merge());
+    EXPECT_TRUE(m_dialogs.Log().empty());
+    EXPECT_EQ(m_db.IndividualCount, 3);
+    EXPECT_EQ(m_db.OccasionRowCount, 6);
+    const auto& ind = m_db.IndividualTable;
+    const auto& occ = m_db.OccasionTable;
+    EXPECT_EQ(std::vector<int>(ind.IndFirstRow.begin(), ind.IndFirstRow.begin() + 3),
+              (std::vector<int>{0, 2, 5}));
+    EXPECT_EQ(std::vector<int>(ind.IndRowCount.begin(), ind.IndRowCount.begin() + 3),
+              (std::vector<int>{2, 3, 1}));
+    const std::vector<float> heights(occ.OccHeight.begin(), occ.OccHeight.begin() + 6);
+    EXPECT_EQ(heights, (std::vector<float>{50, 60, 71, 81, 91, 90}));
+    for (int r = 2; r < 5; ++r) {
+        EXPECT_EQ(occ.OccGender[r], "2");
+        EXPECT_EQ(occ.OccBirthDate[r], "04/04/2001");
+    }
+    EXPECT_EQ(occ.OccMeasureDate[4], "05/05/2005");
+    EXPECT_EQ(occ.OccMeasureDate[3], "-9");
+    EXPECT_EQ(ind.IndId[2], "C");
+    EXPECT_EQ(ind.IndBirthDate[2], "03/03/2002");
+}
+
+TEST_F(MergeTest, TheShownIndividualLosesRows) {
+    AddIndividual("A", "M", "-9", {50, 60, 70});
+    AddIndividual("B", "F", "-9", {80});
+    Show(0, {55});
+    ASSERT_TRUE(Merge());
+    EXPECT_EQ(m_db.OccasionRowCount, 2);
+    EXPECT_EQ(m_db.IndividualTable.IndFirstRow[1], 1);
+    EXPECT_EQ(m_db.OccasionTable.OccHeight[1], 80.0f);
+}
+
+TEST_F(MergeTest, BrokenScratchFiles) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no line", "", "The file is empty!"},
+        {"empty lines only", "\r\n\r\n", "The file is empty!"},
+        {"an ID with a blank", "A  M  1.00  80.00  10.00  -9  -9\r\nB C  F  1.00  80.00  10.00  -9  -9\r\n",
+         kOpenError},
+        {"a missing number", "A  M  1.00  80.00\r\n", kOpenError},
+        {"a number beyond single precision", "A  M  1.00  1e39  10.00  -9  -9\r\n", kOpenError},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_dir.File("pppsss");
+        WriteBytes(path, c.bytes);
+        AddIndividual("OLD", "M", "-9", {1, 2});
+        m_dialogs.Clear();
+        EXPECT_FALSE(ReadMergeFile(path, m_db, m_fs, m_dialogs)) << c.name;
+        EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(m_db.IndividualCount, 0) << c.name;
+        EXPECT_EQ(m_db.OccasionRowCount, 0) << c.name;
+        EXPECT_EQ(m_db.IndividualTable.IndId[0], "-9") << c.name;
+    }
+    m_dialogs.Clear();
+    EXPECT_FALSE(ReadMergeFile(m_dir.File("missing"), m_db, m_fs, m_dialogs));
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{kOpenError});
+}
+
+TEST_F(MergeTest, CapacityAndEmptyLines) {
+    std::string bytes = "\r\n";
+    for (int k = 0; k < 203; ++k)
+        bytes.append("P").append(std::to_string(k)).append("  M  1.00  80.00  10.00  -9  -9\r\n\n");
+    const std::string path = m_dir.File("pppsss");
+    WriteBytes(path, bytes);
+    ASSERT_TRUE(ReadMergeFile(path, m_db, m_fs, m_dialogs));
+    EXPECT_TRUE(m_dialogs.Log().empty());
+    EXPECT_EQ(m_db.IndividualCount, 201);
+    EXPECT_EQ(m_db.OccasionRowCount, 201);
+    EXPECT_EQ(m_db.IndividualTable.IndId[200], "P200");
+    EXPECT_EQ(m_db.OccasionTable.OccId[201], "-9");
+}

@@ -1,0 +1,223 @@
+// Generated and mutated files fed to every file reader: none may crash, read or write outside a table,
+// or leave counters that do not match the rows.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "files_helper.h"
+#include "platform/dialogs.h"
+#include "records/merge_file.h"
+#include "records/system_file.h"
+#include "records/text_files.h"
+
+using namespace records;
+
+namespace {
+
+constexpr int kMaxFiles = 4000;
+constexpr auto kBudget = std::chrono::seconds(4);
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : m_rng(seed) {}
+
+    int Below(int n) { return static_cast<int>(m_rng() % static_cast<unsigned>(n)); }
+
+    std::string RandomBytes() {
+        static const std::string kLikely = "  \t\t,,\r\n\n\n\0-./0123456789eE+MF";
+        std::string s(static_cast<size_t>(Below(3000)), '\0');
+        for (char& c : s)
+            c = Below(3) == 0 ? static_cast<char>(Below(256)) : kLikely[static_cast<size_t>(Below(30))];
+        return s;
+    }
+
+    std::string Number() {
+        static const char* kOdd[] = {"1e39", "-3.5e38", "340282356779733661637539395458142568448", "1e-50",
+                                     "nan",  "inf",     "0x10",                                    "1e99999",
+                                     "-",    ".",       "9999999999999999999999999999999"};
+        if (Below(8) == 0)
+            return kOdd[Below(11)];
+        return std::to_string(Below(20000) - 100) + "." + std::to_string(Below(100));
+    }
+
+    std::string Field() {
+        switch (Below(6)) {
+        case 0:
+            return Number();
+        case 1:
+            return std::to_string(Below(28) + 1) + "/" + std::to_string(Below(12) + 1) + "/20" +
+                   std::to_string(Below(10) + 10);
+        case 2:
+            return "-9";
+        case 3:
+            return "";
+        default:
+            return "ID" + std::to_string(Below(250));
+        }
+    }
+
+    // Lines of plausible fields in the system, scratch or delimited form.
+    std::string Plausible() {
+        static const char* kSeparators[] = {" ", "  ", "\t", ","};
+        const char* sep = kSeparators[Below(4)];
+        std::string s;
+        if (Below(2) == 0)
+            s = "ID          GENDER  AGE    HEIGHT  WEIGHT  DOB         DOM         \r\n";
+        const int lines = Below(60) == 0 ? 10000 + Below(600) : Below(200);
+        const bool wellFormed = Below(2) == 0;
+        for (int i = 0; i < lines; ++i) {
+            if (wellFormed) {
+                // ID, gender, three numbers and two dates, as the program writes them.
+                s += "ID" + std::to_string(Below(230)) + sep + (Below(2) ? "M" : "F") + sep;
+                for (int f = 0; f < 3; ++f)
+                    s += std::to_string(Below(200)) + "." + std::to_string(Below(100)) + sep;
+                s += Field() + sep + Field();
+            } else {
+                const int fields = Below(10);
+                for (int f = 0; f < fields; ++f) {
+                    if (f > 0)
+                        s += sep;
+                    s += Field();
+                }
+            }
+            s += Below(2) ? "\r\n" : "\n";
+        }
+        return s;
+    }
+
+    std::string Mutate(std::string s) {
+        const int edits = 1 + Below(6);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = s.empty() ? 0 : static_cast<size_t>(Below(static_cast<int>(s.size())));
+            switch (Below(6)) {
+            case 0:
+                if (!s.empty())
+                    s[at] = static_cast<char>(Below(256));
+                break;
+            case 1:
+                s.insert(at, 1, '\0');
+                break;
+            case 2:
+                s.insert(at, std::string(100000, Below(2) ? ' ' : 'x'));
+                break;
+            case 3:
+                s.insert(at, " " + Number() + " ");
+                break;
+            case 4:
+                s.resize(at); // truncated
+                break;
+            default:
+                s.insert(at, "\n\n\r\n");
+            }
+        }
+        return s;
+    }
+
+    void RandomLayout(FileState& fs) {
+        static const FileLayout kLayouts[] = {LayoutUnknown, LayoutHtWt, LayoutWtHt,     LayoutHt,
+                                              LayoutWt,      LayoutLabelled, LayoutLabelled, LayoutSystem};
+        fs.LayoutCode = kLayouts[Below(8)];
+        fs.ColumnCount = static_cast<std::int16_t>(Below(9));
+        for (auto& v : fs.ColumnVariable)
+            v = static_cast<std::int16_t>(Below(5) == 0 ? Unassigned : Below(7));
+        fs.ColumnVariable[0] = VarId;
+    }
+
+private:
+    std::mt19937 m_rng;
+};
+
+// The counters fit the tables and the individuals cover rows 0 to OccasionRowCount - 1 in order.
+void CheckTables(const Database& db, bool succeeded, const std::string& what) {
+    ASSERT_GE(db.IndividualCount, 0) << what;
+    ASSERT_LE(db.IndividualCount, IndividualCapacity) << what;
+    ASSERT_GE(db.OccasionRowCount, 0) << what;
+    ASSERT_LE(db.OccasionRowCount, OccasionCapacity) << what;
+    if (!succeeded) {
+        ASSERT_EQ(db.IndividualCount, 0) << what;
+        ASSERT_EQ(db.OccasionRowCount, 0) << what;
+        return;
+    }
+    ASSERT_GT(db.IndividualCount, 0) << what;
+    int next = 0;
+    for (int k = 0; k < db.IndividualCount; ++k) {
+        ASSERT_EQ(db.IndividualTable.IndFirstRow[k], next) << what << " individual " << k;
+        ASSERT_GE(db.IndividualTable.IndRowCount[k], 1) << what << " individual " << k;
+        next += db.IndividualTable.IndRowCount[k];
+    }
+    ASSERT_EQ(next, db.OccasionRowCount) << what;
+}
+
+} // namespace
+
+TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
+    records_test::TempDir dir;
+    const std::string path = dir.File("input");
+    LabelSet labels;
+    InitColumnLabels(labels);
+    Generator gen(20261221u);
+    Database db;
+    FileState fs;
+    platform::ScriptedDialogs dialogs;
+    const auto started = std::chrono::steady_clock::now();
+    int files = 0;
+    int succeeded[3] = {0, 0, 0};
+    for (; files < kMaxFiles && std::chrono::steady_clock::now() - started < kBudget; ++files) {
+        std::string bytes;
+        switch (gen.Below(3)) {
+        case 0:
+            bytes = gen.RandomBytes();
+            break;
+        case 1:
+            bytes = gen.Plausible();
+            break;
+        default:
+            bytes = gen.Mutate(gen.Plausible());
+        }
+        // A fresh file each time: rewriting one in place makes the file system flush it to disk.
+        std::remove(path.c_str());
+        records_test::WriteBytes(path, bytes);
+        const std::string what = "file " + std::to_string(files);
+
+        dialogs.Clear();
+        fs.Delimiter = DelimSpace;
+        fs.ReadFailed = 0; // the File commands put it back after each read
+        const ReadOutcome sys = ReadSystemFile(path, db, fs, labels, dialogs);
+        CheckTables(db, sys.Succeeded, what + " system");
+        succeeded[0] += sys.Succeeded;
+        ASSERT_EQ(fs.ReadFailed, sys.Succeeded ? 0 : 1) << what;
+        ASSERT_EQ(dialogs.Log().size(), sys.Succeeded ? 0u : 1u) << what;
+
+        dialogs.Clear();
+        fs.Delimiter = DelimSpace;
+        const bool merged = ReadMergeFile(path, db, fs, dialogs);
+        CheckTables(db, merged, what + " merge");
+        succeeded[1] += merged;
+        ASSERT_EQ(dialogs.Log().size(), merged ? 0u : 1u) << what;
+
+        dialogs.Clear();
+        DetectDelimiter(path, fs, dialogs);
+        ASSERT_EQ(fs.ReadFailed, 0) << what;
+        ASSERT_GE(fs.Delimiter, DelimNone);
+        ASSERT_LE(fs.Delimiter, DelimComma);
+        gen.RandomLayout(fs);
+        if (gen.Below(4) == 0)
+            fs.Delimiter = static_cast<DelimiterKind>(gen.Below(4));
+        const ReadOutcome imported = ImportTextFile(path, db, fs, dialogs);
+        CheckTables(db, imported.Succeeded, what + " import");
+        succeeded[2] += imported.Succeeded;
+        ASSERT_EQ(fs.ReadFailed, imported.Succeeded ? 0 : 1) << what;
+        if (HasFatalFailure())
+            return;
+    }
+    // The files must reach the readers' good paths too, not only their first checks.
+    EXPECT_GT(files, 100);
+    for (int n : succeeded)
+        EXPECT_GT(n, files / 40);
+    std::printf("%d files read; read successfully as system, scratch and text files: %d, %d, %d\n", files,
+                succeeded[0], succeeded[1], succeeded[2]);
+}

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files_helper.h"
+#include "platform/dialogs.h"
+#include "records/text_files.h"
+
+using namespace records;
+using records_test::ReadBytes;
+using records_test::TempDir;
+using records_test::WriteBytes;
+
+namespace {
+
+const char* kOpenError = "Error encountered while trying to open file, please retry.";
+
+class TextFileTest : public ::testing::Test {
+protected:
+    std::string Put(const std::string& bytes) {
+        const std::string path = m_dir.File("data.txt");
+        WriteBytes(path, bytes);
+        return path;
+    }
+    DelimiterKind Detect(const std::string& bytes) {
+        m_dialogs.Clear();
+        DetectDelimiter(Put(bytes), m_fs, m_dialogs);
+        return m_fs.Delimiter;
+    }
+    ReadOutcome Import(const std::string& bytes, FileLayout layout, DelimiterKind d) {
+        ClearDatabase(m_db);
+        m_fs.LayoutCode = layout;
+        m_fs.Delimiter = d;
+        m_dialogs.Clear();
+        return ImportTextFile(Put(bytes), m_db, m_fs, m_dialogs);
+    }
+    void Columns(const std::vector<std::int16_t>& variables) {
+        m_fs.ColumnVariable.fill(Unassigned);
+        for (size_t i = 0; i < variables.size(); ++i)
+            m_fs.ColumnVariable[i] = variables[i];
+        m_fs.ColumnCount = static_cast<std::int16_t>(variables.size());
+    }
+    std::vector<std::string> Ids() const {
+        std::vector<std::string> ids;
+        for (int k = 0; k < m_db.IndividualCount; ++k)
+            ids.push_back(m_db.IndividualTable.IndId[k]);
+        return ids;
+    }
+    void Row(int r, const std::string& id, const std::string& gender, float age, float h, float w,
+             const std::string& dob, const std::string& dom) {
+        auto& o = m_db.OccasionTable;
+        o.OccId[r] = id;
+        o.OccGender[r] = gender;
+        o.OccAge[r] = age;
+        o.OccHeight[r] = h;
+        o.OccWeight[r] = w;
+        o.OccBirthDate[r] = dob;
+        o.OccMeasureDate[r] = dom;
+    }
+    std::string Export(FileLayout layout) {
+        const std::string path = m_dir.File("out.txt");
+        m_fs.LayoutCode = layout;
+        EXPECT_TRUE(ExportTextFile(path, m_db, m_fs, m_dialogs));
+        return ReadBytes(path);
+    }
+
+    TempDir m_dir;
+    Database m_db;
+    FileState m_fs;
+    platform::ScriptedDialogs m_dialogs;
+};
+
+} // namespace
+
+TEST_F(TextFileTest, DelimiterFromTheThirdLine) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        DelimiterKind want;
+    };
+    const std::vector<Case> cases = {
+        {"tab beats blank", "a b\r\nc d\r\ne\tf g\r\nh i\r\n", DelimTab},
+        {"comma loses to blank", "a,b\nc,d\ne,f g\n", DelimSpace},
+        {"comma alone", "a,b\nc,d\ne,f\n", DelimComma},
+        {"two lines: the second", "a b\nc\td\n", DelimTab},
+        {"one line", "a,b", DelimComma},
+        {"no separator", "a b\nc d\nefg\n", DelimNone},
+        {"a separator at the end does not count", "a b\nc d\nefg \n", DelimNone},
+        {"an empty third line", "a b\nc d\n\ne f\n", DelimNone},
+        {"a leading separator counts", "x\ny\n\tz\n", DelimTab},
+        {"empty file", "", DelimNone},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Detect(c.bytes), c.want) << c.name;
+        EXPECT_EQ(m_fs.ReadFailed, 0) << c.name;
+        EXPECT_TRUE(m_dialogs.Log().empty()) << c.name;
+    }
+    m_dialogs.Clear();
+    DetectDelimiter(m_dir.File("missing.txt"), m_fs, m_dialogs);
+    EXPECT_EQ(m_fs.ReadFailed, 1);
+    EXPECT_EQ(m_fs.Delimiter, DelimNone);
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{kOpenError});
+}
+
+TEST_F(TextFileTest, FixedLayoutsRead) {
+    struct Case {
+        FileLayout layout;
+        float age, height, weight;
+    };
+    const std::vector<Case> cases = {
+        {LayoutHtWt, 1.5f, 80.5f, 10.25f},
+        {LayoutWtHt, 1.5f, 10.25f, 80.5f},
+        {LayoutHt, 1.5f, 80.5f, -9.0f},
+        {LayoutWt, 1.5f, -9.0f, 80.5f},
+    };
+    for (const auto& c : cases) {
+        const ReadOutcome out = Import("A1   M 1.5  80.5 10.25\r\n", c.layout, DelimSpace);
+        ASSERT_TRUE(out.Succeeded) << c.layout;
+        EXPECT_TRUE(out.EnableSaveAs && !out.EnableClose);
+        EXPECT_EQ(out.DatabaseName, m_dir.File("data.txt"));
+        const auto& o = m_db.OccasionTable;
+        EXPECT_EQ(o.OccId[0], "A1");
+        EXPECT_EQ(o.OccGender[0], "M");
+        EXPECT_EQ(o.OccAge[0], c.age) << c.layout;
+        EXPECT_EQ(o.OccHeight[0], c.height) << c.layout;
+        EXPECT_EQ(o.OccWeight[0], c.weight) << c.layout;
+        EXPECT_EQ(o.OccBirthDate[0], "-9");
+        EXPECT_EQ(o.OccMeasureDate[0], "-9");
+        EXPECT_EQ(m_db.IndividualTable.IndGender[0], "M");
+    }
+}
+
+TEST_F(TextFileTest, FixedLayoutGroupingAndEmptyFields) {
+    // A header is read as data; empty lines are skipped; an empty comma field is "" or -9; a row whose ID
+    // is "-9" joins the individual before it.
+    const ReadOutcome out = Import("ID,GENDER,AGE,HEIGHT,WEIGHT\n\nA,,1.5,,10\r\nA,M,2,85,11\n-9,M,3,90,12\n"
+                                   "B,F,1,70,8\n",
+                                   LayoutHtWt, DelimComma);
+    ASSERT_TRUE(out.Succeeded);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"ID", "A", "B"}));
+    const auto& ind = m_db.IndividualTable;
+    EXPECT_EQ(std::vector<int>(ind.IndRowCount.begin(), ind.IndRowCount.begin() + 3),
+              (std::vector<int>{1, 3, 1}));
+    const auto& o = m_db.OccasionTable;
+    EXPECT_EQ(o.OccAge[0], -9.0f);
+    EXPECT_EQ(o.OccGender[1], "");
+    EXPECT_EQ(o.OccAge[1], 1.5f);
+    EXPECT_EQ(o.OccHeight[1], -9.0f);
+    EXPECT_EQ(o.OccWeight[1], 10.0f);
+    EXPECT_EQ(o.OccId[3], "-9");
+    EXPECT_EQ(ind.IndGender[1], "");
+    EXPECT_EQ(ind.IndGender[2], "F");
+}
+
+TEST_F(TextFileTest, EmptyAndBrokenImports) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no line", "", "The file is empty!"},
+        {"only empty lines", "\n\r\n", "The file is empty!"},
+        {"the only ID is -9", "-9 M 1 80 10\n-9 M 2 85 11\n", "The file is empty!"},
+        {"a number beyond single precision", "A M 1 80 10\nA M 2 4e38 11\n", kOpenError},
+    };
+    for (const auto& c : cases) {
+        m_db.IndividualCount = 3;
+        m_db.OccasionRowCount = 9;
+        const ReadOutcome out = Import(c.bytes, LayoutHtWt, DelimSpace);
+        EXPECT_FALSE(out.Succeeded) << c.name;
+        EXPECT_EQ(m_fs.ReadFailed, 1) << c.name;
+        EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(m_db.IndividualCount, 0) << c.name;
+        EXPECT_EQ(m_db.OccasionRowCount, 0) << c.name;
+        EXPECT_EQ(m_db.OccasionTable.OccId[0], "-9") << c.name;
+    }
+    // A file of one individual is a good file.
+    EXPECT_TRUE(Import("ONLY F 3 95 14\n", LayoutHtWt, DelimSpace).Succeeded);
+    EXPECT_EQ(m_fs.ReadFailed, 0);
+}
+
+TEST_F(TextFileTest, CapacityStopsTheImportWithSuccess) {
+    std::string bytes;
+    for (int k = 0; k < 202; ++k)
+        bytes.append("P").append(std::to_string(k)).append("\t1\t2.5\t80\t10\n");
+    ASSERT_TRUE(Import(bytes, LayoutHtWt, DelimTab).Succeeded);
+    EXPECT_EQ(m_db.IndividualCount, 201);
+    EXPECT_EQ(m_db.OccasionRowCount, 201);
+    EXPECT_EQ(m_db.OccasionTable.OccId[201], "-9");
+}
+
+TEST_F(TextFileTest, LabelledImportComputesMissingAges) {
+    Columns({VarDom, VarId, VarHeight, VarDob, VarAge});
+    const ReadOutcome out = Import("01/03/2011,K1,80.5,01/03/2010,\n"
+                                   "01/09/2011,,85,-9,\n"
+                                   "30/12/2009,K2,140,01/01/2000,\n"
+                                   "01/01/2012,K2,150,,7.25\n"
+                                   "-9,-9,152,,\n",
+                                   LayoutLabelled, DelimComma);
+    ASSERT_TRUE(out.Succeeded);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"K1", "K2"}));
+    const auto& o = m_db.OccasionTable;
+    const auto& ind = m_db.IndividualTable;
+    EXPECT_EQ(ind.IndBirthDate[0], "01/03/2010");
+    EXPECT_EQ(ind.IndBirthDate[1], "01/01/2000");
+    EXPECT_EQ(ind.IndGender[0], "-9");
+    EXPECT_EQ(std::vector<int>(ind.IndRowCount.begin(), ind.IndRowCount.begin() + 2),
+              (std::vector<int>{2, 3}));
+    // 365 days: 0.9993 years, shown as 1.00; 549 days: 1.5031 years.
+    EXPECT_FLOAT_EQ(o.OccAge[0], 1.00f);
+    EXPECT_FLOAT_EQ(o.OccAge[1], 1.50f);
+    // The second row has no ID and no date of birth of its own: both come from the individual.
+    EXPECT_EQ(o.OccId[1], "-9");
+    EXPECT_EQ(o.OccBirthDate[1], "-9");
+    // 3651 days: 9.9959 years, whose third decimal rounds it up to 10.00.
+    EXPECT_FLOAT_EQ(o.OccAge[2], 10.00f);
+    // A given age is never replaced; without a date of measurement nothing is computed.
+    EXPECT_EQ(o.OccAge[3], 7.25f);
+    EXPECT_EQ(o.OccAge[4], -9.0f);
+    EXPECT_EQ(o.OccHeight[4], 152.0f);
+    EXPECT_EQ(o.OccWeight[0], -9.0f);
+    EXPECT_EQ(o.OccGender[0], "-9");
+}
+
+TEST_F(TextFileTest, LabelledImportFailures) {
+    Columns({VarHeight, VarId});
+    EXPECT_FALSE(Import("80, \n", LayoutLabelled, DelimComma).Succeeded);
+    EXPECT_FALSE(Import("80,\n", LayoutLabelled, DelimComma).Succeeded);
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{"There is no ID. Please check your data."});
+    EXPECT_EQ(m_fs.ReadFailed, 1);
+    // A counted column without a variable.
+    Columns({VarId, Unassigned});
+    EXPECT_FALSE(Import("A,1\n", LayoutLabelled, DelimComma).Succeeded);
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{kOpenError});
+    EXPECT_EQ(m_db.IndividualCount, 0);
+    // A single labelled column read with blanks.
+    Columns({VarId});
+    ASSERT_TRUE(Import("A\nB\n", LayoutLabelled, DelimSpace).Succeeded);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(TextFileTest, ParseLabelledLineKeepsClearedValues) {
+    ClearDatabase(m_db);
+    m_fs.Delimiter = DelimTab;
+    Columns({VarId, VarWeight, VarGender, VarDom});
+    ASSERT_TRUE(ParseLabelledLine("X7\tabc\t\t1/1/2001", 4, m_db, m_fs));
+    const auto& o = m_db.OccasionTable;
+    EXPECT_EQ(o.OccId[4], "X7");
+    EXPECT_EQ(o.OccWeight[4], -9.0f); // not a number
+    EXPECT_EQ(o.OccGender[4], "-9");  // empty field
+    EXPECT_EQ(o.OccMeasureDate[4], "1/1/2001");
+    EXPECT_EQ(m_fs.LineFields[VarWeight], "abc");
+}
+
+TEST_F(TextFileTest, FixedLayoutExportWidths) {
+    ClearDatabase(m_db);
+    Row(0, "A1", "M", 1.5f, 80.5f, 10.25f, "-9", "-9");
+    Row(1, "ABCDEFGHIJKLMN", "", -9.0f, 123.456f, -9.0f, "-9", "-9");
+    m_db.OccasionRowCount = 2;
+    struct Case {
+        FileLayout layout;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {LayoutHtWt, "A1          M       1.50   80.50   10.25   \r\nABCDEFGHIJK         -9.00  123.46  -9.00   \r\n"},
+        {LayoutWtHt, "A1          M       1.50   10.25   80.50   \r\nABCDEFGHIJK         -9.00  -9.00   123.46  \r\n"},
+        {LayoutHt, "A1          M       1.50   80.50   \r\nABCDEFGHIJK         -9.00  123.46  \r\n"},
+        {LayoutWt, "A1          M       1.50   10.25   \r\nABCDEFGHIJK         -9.00  -9.00   \r\n"},
+        // The layout left by opening a system file, and an unknown one, write an empty file.
+        {LayoutSystem, ""},
+        {LayoutUnknown, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Export(c.layout), c.want) << c.layout;
+    EXPECT_TRUE(m_dialogs.Log().empty());
+}
+
+TEST_F(TextFileTest, LabelledExportFollowsTheColumns) {
+    ClearDatabase(m_db);
+    Row(0, "K1", "F", 2.0f, 88.25f, 12.5f, "1/3/2009", "1/3/2011");
+    Row(1, "K1", "F", -9.0f, -9.0f, -9.0f, "-9", "soon");
+    m_db.OccasionRowCount = 2;
+    // Columns 1 to 3 and 5 named: column 4 writes nothing, column 5 is written.
+    m_fs.ColumnVariable = {VarDom, VarId, VarHeight, Unassigned, VarAge, Unassigned, Unassigned};
+    m_fs.ColumnCount = 3;
+    EXPECT_EQ(Export(LayoutLabelled), "01/03/2011  K1          88.25   2.00   \r\n"
+                                      "-9          K1          -9.00   -9.00  \r\n");
+}
+
+TEST_F(TextFileTest, ExportThenImportGivesBackTheRows) {
+    ClearDatabase(m_db);
+    Row(0, "A", "M", 0.5f, 66.25f, 7.75f, "-9", "-9");
+    Row(1, "A", "M", 1.0f, 75.5f, 9.5f, "-9", "-9");
+    Row(2, "B", "F", 2.25f, 86.0f, 12.0f, "-9", "-9");
+    m_db.OccasionRowCount = 3;
+    const std::string bytes = Export(LayoutHtWt);
+    ASSERT_TRUE(Import(bytes, LayoutHtWt, DelimSpace).Succeeded);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(m_db.OccasionTable.OccHeight[1], 75.5f);
+    EXPECT_EQ(m_db.OccasionTable.OccWeight[2], 12.0f);
+}
