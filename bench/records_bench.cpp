@@ -91,7 +91,8 @@ void BM_ReadSystemFile(benchmark::State& state) {
         ClearDatabase(db);
         fs.Delimiter = DelimSpace;
         const ReadOutcome out = ReadSystemFile(path, db, fs, labels, dialogs);
-        if (!out.Succeeded || db.OccasionRowCount != OccasionCapacity || db.IndividualCount != IndividualCapacity)
+        if (!out.Succeeded || db.OccasionRowCount != OccasionCapacity ||
+            db.IndividualCount != IndividualCapacity)
             state.SkipWithError("the full database did not read back");
     }
     state.SetItemsProcessed(state.iterations() * OccasionCapacity);

@@ -86,7 +86,7 @@ TEST(ReadNumericField, NumbersMissingAndTooLarge) {
         float value;
     };
     const std::vector<Case> cases = {
-        {"12.5", true, 12.5f}, {"-9", true, -9.0f},   {"abc", true, -9.0f}, {"1e38", true, 1e38f},
+        {"12.5", true, 12.5f},  {"-9", true, -9.0f},     {"abc", true, -9.0f},  {"1e38", true, 1e38f},
         {"1e39", false, -9.0f}, {"-4e38", false, -9.0f}, {"1e-60", true, 0.0f},
     };
     for (const auto& c : cases) {

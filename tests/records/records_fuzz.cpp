@@ -28,17 +28,28 @@ public:
     int Below(int n) { return static_cast<int>(m_rng() % static_cast<unsigned>(n)); }
 
     std::string RandomBytes() {
-        static const std::string kLikely = "  \t\t,,\r\n\n\n\0-./0123456789eE+MF";
+        // The NUL byte inside needs the explicit length.
+        static constexpr char kChars[] = "  \t\t,,\r\n\n\n\0-./0123456789eE+MF";
+        static const std::string kLikely(kChars, sizeof kChars - 1);
         std::string s(static_cast<size_t>(Below(3000)), '\0');
         for (char& c : s)
-            c = Below(3) == 0 ? static_cast<char>(Below(256)) : kLikely[static_cast<size_t>(Below(30))];
+            c = Below(3) == 0 ? static_cast<char>(Below(256))
+                              : kLikely[static_cast<size_t>(Below(static_cast<int>(kLikely.size())))];
         return s;
     }
 
     std::string Number() {
-        static const char* kOdd[] = {"1e39", "-3.5e38", "340282356779733661637539395458142568448", "1e-50",
-                                     "nan",  "inf",     "0x10",                                    "1e99999",
-                                     "-",    ".",       "9999999999999999999999999999999"};
+        static const char* kOdd[] = {"1e39",
+                                     "-3.5e38",
+                                     "340282356779733661637539395458142568448",
+                                     "1e-50",
+                                     "nan",
+                                     "inf",
+                                     "0x10",
+                                     "1e99999",
+                                     "-",
+                                     ".",
+                                     "9999999999999999999999999999999"};
         if (Below(8) == 0)
             return kOdd[Below(11)];
         return std::to_string(Below(20000) - 100) + "." + std::to_string(Below(100));
@@ -118,7 +129,7 @@ public:
     }
 
     void RandomLayout(FileState& fs) {
-        static const FileLayout kLayouts[] = {LayoutUnknown, LayoutHtWt, LayoutWtHt,     LayoutHt,
+        static const FileLayout kLayouts[] = {LayoutUnknown, LayoutHtWt,     LayoutWtHt,     LayoutHt,
                                               LayoutWt,      LayoutLabelled, LayoutLabelled, LayoutSystem};
         fs.LayoutCode = kLayouts[Below(8)];
         fs.ColumnCount = static_cast<std::int16_t>(Below(9));

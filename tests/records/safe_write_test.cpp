@@ -131,8 +131,8 @@ TEST(ReplaceFile, TargetsThatCannotBeWritten) {
         WriteBytes(folderTarget + "/inside", "kept");
         const std::string notAFolder = dir.File("plain");
         WriteBytes(notAFolder, "plain file");
-        for (const std::string& path : {folderTarget, notAFolder + "/data.qav",
-                                        std::string("/proc/qavro-no-such-file.qav")}) {
+        for (const std::string& path :
+             {folderTarget, notAFolder + "/data.qav", std::string("/proc/qavro-no-such-file.qav")}) {
             platform::ScriptedDialogs dialogs;
             EXPECT_FALSE(w.write(path, db, dialogs)) << w.name << " " << path;
             EXPECT_EQ(dialogs.Warnings(), std::vector<std::string>{kCloseError}) << w.name << " " << path;
