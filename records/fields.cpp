@@ -249,4 +249,12 @@ LineReader::Status LineReader::Next(std::string& line) {
     return Status::Line;
 }
 
+LineReader::Status LineReader::NextNonEmpty(std::string& line) {
+    for (;;) {
+        const Status status = Next(line);
+        if (status != Status::Line || !line.empty())
+            return status;
+    }
+}
+
 } // namespace records

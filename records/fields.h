@@ -69,6 +69,8 @@ public:
     // False when the path is not a regular file that can be read.
     bool IsOpen() const { return m_fd >= 0; }
     Status Next(std::string& line);
+    // The next line that is not "" (a line of blanks is not empty).
+    Status NextNonEmpty(std::string& line);
 
 private:
     bool Fill();

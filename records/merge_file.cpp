@@ -74,10 +74,7 @@ std::string MergeFileText(const Database& db, const CurrentOccasionTable& curren
 bool WriteMergeFile(const std::string& path, const Database& db, const CurrentOccasionTable& current,
                     platform::Dialogs& dialogs) {
     // The file holds the children's data: it is kept private to the user.
-    if (ReplaceFile(path, MergeFileText(db, current), FileAccess::OwnerOnly))
-        return true;
-    dialogs.Warn(MsgCloseError);
-    return false;
+    return ReplaceFileOrWarn(path, MergeFileText(db, current), FileAccess::OwnerOnly, dialogs);
 }
 
 bool ReadMergeFile(const std::string& path, Database& db, const FileState& fs, platform::Dialogs& dialogs) {
@@ -92,15 +89,9 @@ bool ReadMergeFile(const std::string& path, Database& db, const FileState& fs, p
         return fail(MsgOpenError);
     std::string line;
     // The first individual is known before the rows are read, so every row can be compared with it.
-    for (;;) {
-        const LineReader::Status status = reader.Next(line);
-        if (status == LineReader::Status::Error)
-            return fail(MsgOpenError);
-        if (status == LineReader::Status::End)
-            return fail(MsgFileEmpty);
-        if (!line.empty())
-            break;
-    }
+    const LineReader::Status status = reader.NextNonEmpty(line);
+    if (status != LineReader::Status::Line)
+        return fail(status == LineReader::Status::End ? MsgFileEmpty : MsgOpenError);
     std::string firstFields[6];
     FieldCursor head(line, fs.Delimiter);
     for (auto& f : firstFields)
@@ -116,13 +107,11 @@ bool ReadMergeFile(const std::string& path, Database& db, const FileState& fs, p
     bool pending = true;
     for (;;) {
         if (!pending) {
-            const LineReader::Status status = reader.Next(line);
-            if (status == LineReader::Status::Error)
+            const LineReader::Status next = reader.NextNonEmpty(line);
+            if (next == LineReader::Status::Error)
                 return fail(MsgOpenError);
-            if (status == LineReader::Status::End)
+            if (next == LineReader::Status::End)
                 break;
-            if (line.empty())
-                continue;
         }
         pending = false;
         FieldCursor cursor(line, fs.Delimiter);
@@ -140,21 +129,15 @@ bool ReadMergeFile(const std::string& path, Database& db, const FileState& fs, p
         occ.OccBirthDate[row] = cursor.Next();
         occ.OccMeasureDate[row] = cursor.Next();
         if (occ.OccId[row] != ind.IndId[n]) {
-            if (n + 1 >= IndividualCapacity) {
-                ClearOccasionRow(occ, row);
+            if (!StartNextIndividual(db, n + 1, row, true))
                 break;
-            }
             ++n;
-            StartIndividual(db, n, row, true);
-            EndIndividual(db, n - 1, row);
         }
         ++row;
         if (row >= OccasionCapacity)
             break;
     }
-    db.IndividualCount = static_cast<std::int16_t>(n + 1);
-    db.OccasionRowCount = static_cast<std::int16_t>(row);
-    EndIndividual(db, n, row);
+    FinishRead(db, n + 1, row);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "records/reading.h"
 
+#include "records/messages.h"
+
 namespace records {
 
 void FailRead(Database& db, platform::Dialogs& dialogs, const char* message) {
@@ -7,6 +9,14 @@ void FailRead(Database& db, platform::Dialogs& dialogs, const char* message) {
     db.IndividualCount = 0;
     db.OccasionRowCount = 0;
     dialogs.Warn(message);
+}
+
+bool ReplaceFileOrWarn(const std::string& path, std::string_view content, FileAccess access,
+                       platform::Dialogs& dialogs) {
+    if (ReplaceFile(path, content, access))
+        return true;
+    dialogs.Warn(MsgCloseError);
+    return false;
 }
 
 void StartIndividual(Database& db, int k, int row, bool takeBirthDate) {
@@ -21,6 +31,23 @@ void StartIndividual(Database& db, int k, int row, bool takeBirthDate) {
 
 void EndIndividual(Database& db, int k, int row) {
     db.IndividualTable.IndRowCount[k] = static_cast<std::int16_t>(row - db.IndividualTable.IndFirstRow[k]);
+}
+
+bool StartNextIndividual(Database& db, int next, int row, bool takeBirthDate) {
+    if (next >= IndividualCapacity) {
+        ClearOccasionRow(db.OccasionTable, row);
+        return false;
+    }
+    StartIndividual(db, next, row, takeBirthDate);
+    EndIndividual(db, next - 1, row);
+    return true;
+}
+
+void FinishRead(Database& db, int individuals, int rows) {
+    db.IndividualCount = static_cast<std::int16_t>(individuals);
+    db.OccasionRowCount = static_cast<std::int16_t>(rows);
+    if (individuals > 0)
+        EndIndividual(db, individuals - 1, rows);
 }
 
 } // namespace records

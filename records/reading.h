@@ -1,20 +1,32 @@
 #pragma once
-// Steps the database readers share.
+// Steps the database readers and writers share.
 #include <string>
 
 #include "platform/dialogs.h"
 #include "records/database.h"
 #include "records/file_state.h"
+#include "records/safe_write.h"
 
 namespace records {
 
 // A failed read leaves an empty database, never a half-filled one whose counters do not match it.
 void FailRead(Database& db, platform::Dialogs& dialogs, const char* message);
 
+// The writers' common end: the file replaced, or the user told that it could not be.
+bool ReplaceFileOrWarn(const std::string& path, std::string_view content, FileAccess access,
+                       platform::Dialogs& dialogs);
+
 // Individual k starts at `row` and takes the row's ID and gender, and its date of birth when asked.
 void StartIndividual(Database& db, int k, int row, bool takeBirthDate);
 
 // Individual k ends just before `row`.
 void EndIndividual(Database& db, int k, int row);
+
+// Row `row` starts individual `next` and so ends the one before it. False when the table is full: the row
+// is then not kept and reading stops.
+bool StartNextIndividual(Database& db, int next, int row, bool takeBirthDate);
+
+// The counters after a read of `individuals` individuals in `rows` rows; the last individual ends there.
+void FinishRead(Database& db, int individuals, int rows);
 
 } // namespace records

@@ -34,10 +34,7 @@ std::string SystemFileText(const Database& db, const LabelSet& standardLabels) {
 
 bool WriteSystemFile(const std::string& path, const Database& db, const LabelSet& standardLabels,
                      platform::Dialogs& dialogs) {
-    if (ReplaceFile(path, SystemFileText(db, standardLabels), FileAccess::Shared))
-        return true;
-    dialogs.Warn(MsgCloseError);
-    return false;
+    return ReplaceFileOrWarn(path, SystemFileText(db, standardLabels), FileAccess::Shared, dialogs);
 }
 
 ReadOutcome ReadSystemFile(const std::string& path, Database& db, FileState& fs,
@@ -67,13 +64,11 @@ ReadOutcome ReadSystemFile(const std::string& path, Database& db, FileState& fs,
     int row = 0;
     int n = 0;
     for (;;) {
-        const LineReader::Status status = reader.Next(line);
+        const LineReader::Status status = reader.NextNonEmpty(line);
         if (status == LineReader::Status::Error)
             return fail(MsgOpenError);
         if (status == LineReader::Status::End)
             break;
-        if (line.empty())
-            continue;
         // Fields are found by blanks only; the column positions of the writer are not used.
         FieldCursor cursor(line, fs.Delimiter);
         occ.OccId[row] = cursor.Next();
@@ -87,22 +82,15 @@ ReadOutcome ReadSystemFile(const std::string& path, Database& db, FileState& fs,
             StartIndividual(db, 0, row, true);
             n = 1;
         } else if (occ.OccId[row] != db.IndividualTable.IndId[n - 1]) {
-            if (n >= IndividualCapacity) {
-                ClearOccasionRow(occ, row);
+            if (!StartNextIndividual(db, n, row, true))
                 break;
-            }
-            StartIndividual(db, n, row, true);
-            EndIndividual(db, n - 1, row);
             ++n;
         }
         ++row;
         if (row >= OccasionCapacity)
             break;
     }
-    db.IndividualCount = static_cast<std::int16_t>(n);
-    db.OccasionRowCount = static_cast<std::int16_t>(row);
-    if (n > 0)
-        EndIndividual(db, n - 1, row);
+    FinishRead(db, n, row);
     if (n == 0 || (n == 1 && db.IndividualTable.IndId[0] == "-9"))
         return fail(MsgFileEmpty);
     return ReadOutcome{true, path, true, true};

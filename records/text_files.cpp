@@ -129,15 +129,9 @@ ReadOutcome ImportTextFile(const std::string& path, Database& db, FileState& fs,
         LineReader reader(path);
         if (!reader.IsOpen())
             return fail(MsgOpenError);
-        for (;;) {
-            const LineReader::Status status = reader.Next(line);
-            if (status == LineReader::Status::Error)
-                return fail(MsgOpenError);
-            if (status == LineReader::Status::End)
-                return fail(MsgFileEmpty);
-            if (!line.empty())
-                break;
-        }
+        const LineReader::Status status = reader.NextNonEmpty(line);
+        if (status != LineReader::Status::Line)
+            return fail(status == LineReader::Status::End ? MsgFileEmpty : MsgOpenError);
         if (labelled) {
             if (!SplitLabelledLine(line, fs))
                 return fail(MsgOpenError);
@@ -163,13 +157,11 @@ ReadOutcome ImportTextFile(const std::string& path, Database& db, FileState& fs,
     int row = 0;
     int n = 0;
     for (;;) {
-        const LineReader::Status status = reader.Next(line);
+        const LineReader::Status status = reader.NextNonEmpty(line);
         if (status == LineReader::Status::Error)
             return fail(MsgOpenError);
         if (status == LineReader::Status::End)
             break;
-        if (line.empty())
-            continue;
         ClearOccasionRow(occ, row);
         if (labelled) {
             if (!ParseLabelledLine(line, row, db, fs))
@@ -184,13 +176,9 @@ ReadOutcome ImportTextFile(const std::string& path, Database& db, FileState& fs,
         }
         // A row without an ID belongs to the individual before it.
         if (occ.OccId[row] != ind.IndId[n] && occ.OccId[row] != "-9") {
-            if (n + 1 >= IndividualCapacity) {
-                ClearOccasionRow(occ, row);
+            if (!StartNextIndividual(db, n + 1, row, labelled))
                 break;
-            }
             ++n;
-            StartIndividual(db, n, row, labelled);
-            EndIndividual(db, n - 1, row);
         }
         // A missing age comes from the individual's date of birth; a given age is never replaced.
         if (labelled && occ.OccAge[row] == engine::MissingValue) {
@@ -202,9 +190,7 @@ ReadOutcome ImportTextFile(const std::string& path, Database& db, FileState& fs,
         if (row >= OccasionCapacity)
             break;
     }
-    db.IndividualCount = static_cast<std::int16_t>(n + 1);
-    db.OccasionRowCount = static_cast<std::int16_t>(row);
-    EndIndividual(db, n, row);
+    FinishRead(db, n + 1, row);
     if (n == 0 && ind.IndId[0] == "-9")
         return fail(MsgFileEmpty);
     return ReadOutcome{true, path, true, false};
@@ -258,10 +244,7 @@ std::string ExportText(const Database& db, FileState& fs) {
 }
 
 bool ExportTextFile(const std::string& path, const Database& db, FileState& fs, platform::Dialogs& dialogs) {
-    if (ReplaceFile(path, ExportText(db, fs), FileAccess::Shared))
-        return true;
-    dialogs.Warn(MsgCloseError);
-    return false;
+    return ReplaceFileOrWarn(path, ExportText(db, fs), FileAccess::Shared, dialogs);
 }
 
 } // namespace records
