@@ -51,12 +51,10 @@ ReadOutcome ReadSystemFile(const std::string& path, Database& db, FileState& fs,
     const LineReader::Status first = reader.Next(line);
     if (first == LineReader::Status::Error)
         return fail(MsgOpenError);
-    if (first == LineReader::Status::End)
-        line.clear();
-    if (line.empty())
-        fs.LayoutCode = LayoutUnknown;
-    else
-        ParseHeaderLine(line, standardLabels, fs);
+    // No first line, or an empty one, is a missing header; the layout state is then left as it was.
+    if (first == LineReader::Status::End || line.empty())
+        return fail(MsgNotSystemFile);
+    ParseHeaderLine(line, standardLabels, fs);
     if (fs.LayoutCode != LayoutSystem)
         return fail(MsgNotSystemFile);
 
