@@ -10,6 +10,10 @@
 #include "records/current_occasions.h"
 #include "records/labels.h"
 #include "norms/centile_settings.h"
+#include "engine/centile_curves.h"
+#include "norms/norm_work_table.h"
+#include "norms/result_table.h"
+#include "norms/window_registry.h"
 
 namespace norms {
 
@@ -30,6 +34,15 @@ struct Workspace {
 
     engine::Gender CurrentGender = engine::GenderNone;
     engine::NormKind ActiveNormKind = engine::NormKindNone;
+
+    ResultTable HeightResults;
+    ResultTable WeightResults;
+    ResultTable WhResults;
+    engine::CurveTable HeightCentileCurves;
+    engine::CurveTable WeightCentileCurves;
+    NormWorkTable Work;
+    WindowRegistry Windows;
+    ChartCascades Cascades;
     engine::NormRequest Request;
     engine::NormResult Result;
     engine::NormFlags Flags;
