@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/matrix_formula_helper.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -44,38 +46,13 @@ Moments Call(const CovSet& c) {
     return m;
 }
 
-// s' S^-1 x and varY - s' S^-1 s by Gaussian elimination with partial pivoting in long double.
 std::pair<long double, long double> MatrixFormula(const CovSet& c) {
-    const int p = c.p;
-    long double a[3][5];
-    for (int i = 0; i < p; ++i) {
-        for (int j = 0; j < p; ++j)
-            a[i][j] = c.s[i][j];
-        a[i][p] = c.s[i][p];  // s
-        a[i][p + 1] = c.x[i]; // x
-    }
-    for (int col = 0; col < p; ++col) {
-        int piv = col;
-        for (int r = col + 1; r < p; ++r)
-            if (std::fabs(a[r][col]) > std::fabs(a[piv][col]))
-                piv = r;
-        std::swap(a[col], a[piv]);
-        for (int r = 0; r < p; ++r) {
-            if (r == col)
-                continue;
-            const long double f = a[r][col] / a[col][col];
-            for (int j = col; j < p + 2; ++j)
-                a[r][j] -= f * a[col][j];
-        }
-    }
-    // Row i now holds S_ii' (S^-1 s)_i and S_ii' (S^-1 x)_i; s' S^-1 x = (S^-1 s)' x.
-    long double mean = 0, quad = 0;
-    for (int i = 0; i < p; ++i) {
-        const long double beta = a[i][p] / a[i][i];
-        mean += beta * c.x[i];
-        quad += beta * c.s[i][p];
-    }
-    return {mean, c.s[p][p] - quad};
+    std::vector<std::vector<long double>> cov(c.p + 1, std::vector<long double>(c.p + 1));
+    for (int i = 0; i <= c.p; ++i)
+        for (int j = 0; j <= c.p; ++j)
+            cov[i][j] = c.s[i][j];
+    const auto r = enginetest::MatrixFormula(cov, std::vector<long double>(c.x.begin(), c.x.begin() + c.p));
+    return {r.mean, r.variance};
 }
 
 double Uniform01(std::mt19937& gen) {
