@@ -182,39 +182,31 @@ void GridControl::SetCols(std::int16_t cols) {
     viewport()->update();
 }
 
+// A move of the current cell or of the selection; one outside the grid is ignored.
+void GridControl::SetIndex(std::int16_t& target, std::int16_t value, bool valid) {
+    if (!valid)
+        return;
+    target = value;
+    viewport()->update();
+}
+
 void GridControl::SetRow(std::int16_t row) {
-    if (!ValidRow(row))
-        return;
-    m_row = row;
-    viewport()->update();
+    SetIndex(m_row, row, ValidRow(row));
 }
-
 void GridControl::SetCol(std::int16_t col) {
-    if (!ValidCol(col))
-        return;
-    m_col = col;
-    viewport()->update();
+    SetIndex(m_col, col, ValidCol(col));
 }
-
 void GridControl::SetSelStartRow(std::int16_t row) {
-    if (ValidRow(row))
-        m_selStartRow = row;
-    viewport()->update();
+    SetIndex(m_selStartRow, row, ValidRow(row));
 }
 void GridControl::SetSelEndRow(std::int16_t row) {
-    if (ValidRow(row))
-        m_selEndRow = row;
-    viewport()->update();
+    SetIndex(m_selEndRow, row, ValidRow(row));
 }
 void GridControl::SetSelStartCol(std::int16_t col) {
-    if (ValidCol(col))
-        m_selStartCol = col;
-    viewport()->update();
+    SetIndex(m_selStartCol, col, ValidCol(col));
 }
 void GridControl::SetSelEndCol(std::int16_t col) {
-    if (ValidCol(col))
-        m_selEndCol = col;
-    viewport()->update();
+    SetIndex(m_selEndCol, col, ValidCol(col));
 }
 
 void GridControl::SelectCurrent() {
@@ -453,21 +445,26 @@ void GridControl::paintEvent(QPaintEvent*) {
     }
 }
 
+// A press on a data cell makes it current; one on a header cell makes its column (or its row) current; the
+// corner changes nothing. False when the press fell on no cell.
+bool GridControl::MakePressedCellCurrent(QPoint at) {
+    const int row = RowAt(at.y());
+    const int col = ColAt(at.x());
+    if (row >= 1 && col >= 1) {
+        m_row = static_cast<std::int16_t>(row);
+        m_col = static_cast<std::int16_t>(col);
+    } else if (row == 0 && col >= 1) {
+        m_col = static_cast<std::int16_t>(col);
+    } else if (col == 0 && row >= 1) {
+        m_row = static_cast<std::int16_t>(row);
+    }
+    return row >= 0 && col >= 0;
+}
+
 void GridControl::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint() + viewport()->pos();
     if (event->button() == Qt::LeftButton) {
-        const int row = RowAt(at.y());
-        const int col = ColAt(at.x());
-        // A press on a header cell makes its column (or its row) current; the corner changes nothing.
-        if (row >= 1 && col >= 1) {
-            m_row = static_cast<std::int16_t>(row);
-            m_col = static_cast<std::int16_t>(col);
-        } else if (row == 0 && col >= 1) {
-            m_col = static_cast<std::int16_t>(col);
-        } else if (col == 0 && row >= 1) {
-            m_row = static_cast<std::int16_t>(row);
-        }
-        if (row >= 0 && col >= 0)
+        if (MakePressedCellCurrent(at))
             SelectCurrent();
         m_pressed = true;
         viewport()->update();
@@ -487,14 +484,7 @@ void GridControl::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     // The second press of a double click: the pressed cell is current again, whatever Click did.
     const QPoint at = event->position().toPoint() + viewport()->pos();
-    const int row = RowAt(at.y());
-    const int col = ColAt(at.x());
-    if (row >= 1 && col >= 1) {
-        m_row = static_cast<std::int16_t>(row);
-        m_col = static_cast<std::int16_t>(col);
-    } else if (row == 0 && col >= 1) {
-        m_col = static_cast<std::int16_t>(col);
-    }
+    MakePressedCellCurrent(at);
     m_pressed = false;
     viewport()->update();
     emit DblClick();

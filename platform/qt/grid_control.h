@@ -97,6 +97,8 @@ private:
     void UpdateScrollBars();
     void EnsureVisible(int row, int col);
     void SelectCurrent();
+    void SetIndex(std::int16_t& target, std::int16_t value, bool valid);
+    bool MakePressedCellCurrent(QPoint at);
     bool ValidRow(int row) const { return row >= 0 && row < m_rows; }
     bool ValidCol(int col) const { return col >= 0 && col < m_cols; }
     void DefaultKeyMove(int keyCode, Qt::KeyboardModifiers modifiers);

@@ -131,6 +131,8 @@ struct ResultsFixture {
             }
         }
     }
+    void Delete(std::int16_t row, std::int16_t n) { DeleteTableRow(row, labels, values, n, 9, grid); }
+    void Sort(std::int16_t n) { SortTableByAge(labels, values, n, 9, grid); }
     static std::string Text(int k, int j) {
         return Cat(std::to_string(k), ".", std::to_string(j), j == 4 ? "*" : "");
     }
@@ -166,6 +168,12 @@ struct RawFixture {
                 grid.SetCell(k + 1, j + 1, ResultsFixture::Text(k, j));
             }
         }
+    }
+    void Delete(std::int16_t row, std::int16_t n) {
+        DeleteTableRow(row, table.CurrentLabels, table.CurrentOccasions, n, 6, grid, table.CurrentDates);
+    }
+    void Sort(std::int16_t n) {
+        SortTableByAge(table.CurrentLabels, table.CurrentOccasions, n, 6, grid, table.CurrentDates);
     }
     // The occasion numbers stay where they are; everything else of source row k is in table row i.
     void ExpectRow(int i, int k, const std::vector<float>& keys) const {
@@ -205,11 +213,7 @@ template <typename Fixture> void RunDeleteCases() {
         const std::vector<float> used(keys.begin(), keys.begin() + c.rowCount);
         f.Fill(used);
         records::SetGridCell(f.grid, 2, 3);
-        if constexpr (Fixture::lastColumn == 6)
-            DeleteTableRow(c.row, f.table.CurrentLabels, f.table.CurrentOccasions, c.rowCount, 6, f.grid,
-                           f.table.CurrentDates);
-        else
-            DeleteTableRow(c.row, f.labels, f.values, c.rowCount, 9, f.grid);
+        f.Delete(c.row, static_cast<std::int16_t>(c.rowCount));
         for (int i = 0; i < c.rowCount; ++i)
             f.ExpectRow(i, c.want[i], keys);
         f.ExpectRow(c.rowCount, -1, keys); // the first unused row stays empty
@@ -246,11 +250,7 @@ template <typename Fixture> void RunSortCases() {
         f.Fill(c.keys);
         records::SetGridCell(f.grid, 5, 2);
         const auto n = static_cast<std::int16_t>(c.keys.size());
-        if constexpr (Fixture::lastColumn == 6)
-            SortTableByAge(f.table.CurrentLabels, f.table.CurrentOccasions, n, 6, f.grid,
-                           f.table.CurrentDates);
-        else
-            SortTableByAge(f.labels, f.values, n, 9, f.grid);
+        f.Sort(n);
         for (int i = 0; i < n; ++i)
             f.ExpectRow(i, c.want[i], c.keys);
         EXPECT_EQ(f.grid.Row(), 5);
