@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <type_traits>
 
 #include "app/frm_about.h"
 #include "app/help_window.h"
@@ -144,11 +145,11 @@ void frmMain::mnuWindowItem_Click(int index) {
         m_mdi->cascadeSubWindows();
 }
 
-QWidget* frmMain::ActiveForm() const {
+QWidget* frmMain::ActiveForm() {
     // currentSubWindow, unlike activeSubWindow, still names the child while a menu has the focus.
     if (QMdiSubWindow* child = m_mdi->currentSubWindow())
         return child;
-    return const_cast<frmMain*>(this);
+    return this;
 }
 
 void frmMain::UpdateWindowList() {

@@ -42,7 +42,7 @@ public:
 
     void QuitHelp();
     // The child window the user works in, or the main window itself when there is none.
-    QWidget* ActiveForm() const;
+    QWidget* ActiveForm();
 
 signals:
     // The program is to end now; main() leaves the event loop.

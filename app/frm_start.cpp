@@ -24,8 +24,7 @@ QLabel* SplashLabel(const QString& text, double points, const QString& name) {
 
 } // namespace
 
-frmStart::frmStart(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+frmStart::frmStart(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setFixedSize(platform::Twips(6885), platform::Twips(4965));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::blue);
