@@ -108,7 +108,9 @@ bool StandardisedCoefficient(float* X, int k, int n, int coefficient, const floa
         sum += b[coefficient];
         sumSquares += b[coefficient] * b[coefficient];
     }
-    const double sd = std::sqrt((sumSquares - sum * sum / NormReplicates) / (NormReplicates - 1));
+    // Equal coefficients can leave a variance a rounding below 0; its spread is 0, not a NaN score.
+    const double var = (sumSquares - sum * sum / NormReplicates) / (NormReplicates - 1);
+    const double sd = var > 0.0 ? std::sqrt(var) : 0.0;
     if (sd == 0.0)
         return false;
     for (int c = 0; c < n; ++c)
