@@ -135,7 +135,7 @@ void Update(const float* x, Order k, double weight, std::int16_t& count, double&
 // and the residuals.
 template <class Order>
 inline void Solve(const float* X, Order k, int N, const double* ssp, const double* means, double* c,
-           std::int16_t status, double* b, float* residuals) {
+                  std::int16_t status, double* b, float* residuals) {
     if (status < 0)
         return;
     double work[LinRegressMaxColumns + 1];
