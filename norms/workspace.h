@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/norm_request.h"
 #include "engine/types.h"
 #include "engine/reference.h"
 #include "records/current_occasions.h"
@@ -29,6 +30,9 @@ struct Workspace {
 
     engine::Gender CurrentGender = engine::GenderNone;
     engine::NormKind ActiveNormKind = engine::NormKindNone;
+    engine::NormRequest Request;
+    engine::NormResult Result;
+    engine::NormFlags Flags;
 };
 
 } // namespace norms
