@@ -91,9 +91,12 @@ Univariate UnivariateTable(bool teen, Gender gender, NormKind kind) {
 
 // The mean and the standard deviation (divisor R - 1) of one coefficient over the simulated trajectories,
 // and the child's own coefficient. Returns false when the standard deviation is exactly 0.
-// X holds n cases of k columns; its last column is filled with each trajectory in turn, then with z.
+// X holds n cases of k columns; its last column is filled with each trajectory in turn, then with z. The
+// ages are the same in every regression, so their part of the work is done once (bit for bit LinRegress).
 bool StandardisedCoefficient(float* X, int k, int n, int coefficient, const float* trajectories,
                              const float* z, std::int16_t& status, float& score) {
+    RegressionDesign design;
+    PrepareRegression(X, k, n, design);
     double b[LinRegressMaxColumns] = {};
     float residuals[MaxOccasions] = {};
     double sum = 0.0, sumSquares = 0.0;
@@ -101,16 +104,18 @@ bool StandardisedCoefficient(float* X, int k, int n, int coefficient, const floa
         const float* row = trajectories + i * n;
         for (int c = 0; c < n; ++c)
             X[c * k + k - 1] = row[c];
-        LinRegress(X, k, n, b, residuals, status);
+        FitPrepared(design, X, b, residuals, status);
         sum += b[coefficient];
         sumSquares += b[coefficient] * b[coefficient];
     }
-    const double sd = std::sqrt((sumSquares - sum * sum / NormReplicates) / (NormReplicates - 1));
+    // Equal coefficients can leave a variance a rounding below 0; its spread is 0, not a NaN score.
+    const double var = (sumSquares - sum * sum / NormReplicates) / (NormReplicates - 1);
+    const double sd = var > 0.0 ? std::sqrt(var) : 0.0;
     if (sd == 0.0)
         return false;
     for (int c = 0; c < n; ++c)
         X[c * k + k - 1] = z[c + 1];
-    LinRegress(X, k, n, b, residuals, status);
+    FitPrepared(design, X, b, residuals, status);
     score = static_cast<float>((b[coefficient] - sum / NormReplicates) / sd);
     return true;
 }

@@ -4,6 +4,8 @@
 // norms. None of these allocates: the regressions run thousands of times per norm.
 #include <cstdint>
 
+#include "engine/packed.h"
+
 namespace platform {
 class Dialogs;
 }
@@ -43,5 +45,33 @@ inline constexpr int LinRegressMaxColumns = 4;
 // residuals[case - 1]. Status is that of the Cholesky step: 0 an ordinary fit, 1 an exact fit of the
 // response; below 0 leaves b and residuals as they were. More than LinRegressMaxColumns columns: -1.
 void LinRegress(const float* X, int k, int N, double* b, float* residuals, std::int16_t& status);
+
+// LinRegress for many responses at the same predictor values (the trajectories of a simulation at one
+// child's ages): what the predictors alone decide is worked once. At most RegressionMaxCases cases.
+inline constexpr int RegressionMaxCases = 4;
+
+struct RegressionDesign {
+    struct Case {
+        double sumWeight = 0.0;                  // the sum of the weights before the case
+        double t = 0.0;                          // and after it
+        double d[LinRegressMaxColumns + 1] = {}; // each predictor minus its mean before the case
+    };
+    int k = 0;
+    int N = 0;
+    Case steps[RegressionMaxCases];
+    double means[LinRegressMaxColumns + 1] = {};
+    double ssp[PackedSize(LinRegressMaxColumns) + 1] = {};
+    double factor[PackedSize(LinRegressMaxColumns) + 1] = {};
+    std::int16_t status = 0; // of the predictors' columns of the factor
+};
+
+// Works the predictors, columns 1..k-1 of X (laid out as for LinRegress). False, with nothing prepared,
+// when k is outside 1..LinRegressMaxColumns or N outside 0..RegressionMaxCases.
+bool PrepareRegression(const float* X, int k, int N, RegressionDesign& design);
+
+// Bit for bit what LinRegress (X, k, N, ...) gives, for an X whose predictor columns are those the design
+// was prepared from; only its response column k may differ.
+void FitPrepared(const RegressionDesign& design, const float* X, double* b, float* residuals,
+                 std::int16_t& status);
 
 } // namespace engine

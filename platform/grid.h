@@ -6,16 +6,6 @@
 
 namespace platform {
 
-// 15 twips to the pixel at 96 dots per inch: the unit of every size and position a window lays out.
-inline constexpr int TwipsPerPixel = 15;
-constexpr int Twips(int pixels) {
-    return pixels * TwipsPerPixel;
-}
-// Whole pixels of a twips measure, rounded to the nearest.
-constexpr int Pixels(int twips) {
-    return (twips >= 0 ? twips + TwipsPerPixel / 2 : twips - TwipsPerPixel / 2) / TwipsPerPixel;
-}
-
 // Anything that carries a font by name and size: a grid, a label, a button, a text box, a window.
 class FontHolder {
 public:

@@ -223,17 +223,17 @@ int GridControl::LeftCol() const {
 }
 
 int GridControl::RowHeight(std::int16_t row) const {
-    return ValidRow(row) ? Twips(m_rowHeight) : 0;
+    return ValidRow(row) ? ToTwips(m_rowHeight) : 0;
 }
 
 int GridControl::ColWidth(std::int16_t col) const {
-    return ValidCol(col) ? Twips(ColWidthPx(col)) : 0;
+    return ValidCol(col) ? ToTwips(ColWidthPx(col)) : 0;
 }
 
 void GridControl::SetColWidth(std::int16_t col, int twips) {
     if (!ValidCol(col))
         return;
-    m_colWidths[static_cast<std::size_t>(col)] = std::max(0, Pixels(twips));
+    m_colWidths[static_cast<std::size_t>(col)] = std::max(0, Twips(twips));
     UpdateScrollBars();
     viewport()->update();
 }
@@ -257,11 +257,11 @@ int GridControl::ColX(int col) const {
 }
 
 int GridControl::RowPos(std::int16_t row) const {
-    return ValidRow(row) ? Twips(viewport()->y() + RowY(row)) : 0;
+    return ValidRow(row) ? ToTwips(viewport()->y() + RowY(row)) : 0;
 }
 
 int GridControl::ColPos(std::int16_t col) const {
-    return ValidCol(col) ? Twips(viewport()->x() + ColX(col)) : 0;
+    return ValidCol(col) ? ToTwips(viewport()->x() + ColX(col)) : 0;
 }
 
 int GridControl::RowAt(int y) const {
@@ -290,7 +290,7 @@ int GridControl::ColAt(int x) const {
 }
 
 void GridControl::Move(int left, int top, int width, int height) {
-    setGeometry(Pixels(left), Pixels(top), std::max(0, Pixels(width)), std::max(0, Pixels(height)));
+    setGeometry(Twips(left), Twips(top), std::max(0, Twips(width)), std::max(0, Twips(height)));
 }
 
 std::string GridControl::FontName() const {
@@ -469,7 +469,8 @@ void GridControl::mousePressEvent(QMouseEvent* event) {
         m_pressed = true;
         viewport()->update();
     }
-    emit MouseDown(ButtonCode(event->button()), ShiftState(event->modifiers()), Twips(at.x()), Twips(at.y()));
+    emit MouseDown(ButtonCode(event->button()), ShiftState(event->modifiers()), ToTwips(at.x()),
+                   ToTwips(at.y()));
 }
 
 void GridControl::mouseReleaseEvent(QMouseEvent* event) {

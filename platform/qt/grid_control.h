@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/grid.h"
+#include "platform/qt/twips.h"
 
 namespace platform {
 
@@ -44,10 +45,10 @@ public:
     int RowPos(std::int16_t row) const override;
     int ColPos(std::int16_t col) const override;
 
-    int Left() const override { return Twips(x()); }
-    int Top() const override { return Twips(y()); }
-    int Width() const override { return Twips(width()); }
-    int Height() const override { return Twips(height()); }
+    int Left() const override { return ToTwips(x()); }
+    int Top() const override { return ToTwips(y()); }
+    int Width() const override { return ToTwips(width()); }
+    int Height() const override { return ToTwips(height()); }
     void Move(int left, int top, int width, int height) override;
     bool Visible() const override { return !isHidden(); }
     void SetVisible(bool visible) override { setVisible(visible); }
@@ -87,6 +88,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // Logical pixels to twips: the grid reports its sizes and positions in its container's units.
+    static constexpr int ToTwips(int pixels) { return pixels * TwipsPerPixel; }
     int RowHeightPx() const { return m_rowHeight; }
     int ColWidthPx(int col) const { return m_colWidths[static_cast<std::size_t>(col)]; }
     int LeftCol() const;

@@ -59,16 +59,9 @@ Outcome RunLong(bool teen, const std::vector<Occasion>& occ, engine::NormKind ki
 // Zc by the matrix formula, from the model's own variance and covariance routines.
 double ExpectedZc(const std::vector<Occasion>& occ, const std::function<double(float)>& var,
                   const std::function<double(float, float)>& cov) {
-    const int n = static_cast<int>(occ.size());
-    std::vector<std::vector<long double>> s(n, std::vector<long double>(n));
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            s[i][j] = i == j ? var(occ[i].age) : cov(occ[i].age, occ[j].age);
-    std::vector<long double> x;
-    for (int i = 0; i + 1 < n; ++i)
-        x.push_back(occ[i].z);
-    const auto m = enginetest::MatrixFormula(s, x);
-    return static_cast<double>((occ[n - 1].z - m.mean) / std::sqrt(m.variance));
+    return enginetest::ConditionalZ(
+        static_cast<int>(occ.size()), [&](int i) { return var(occ[i].age); },
+        [&](int i, int j) { return cov(occ[i].age, occ[j].age); }, [&](int i) { return occ[i].z; });
 }
 
 struct Model {

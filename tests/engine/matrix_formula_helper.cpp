@@ -40,4 +40,18 @@ Conditional MatrixFormula(const std::vector<std::vector<long double>>& cov,
     return {mean, cov[p][p] - quad};
 }
 
+double ConditionalZ(int n, const std::function<long double(int)>& var,
+                    const std::function<long double(int, int)>& cov,
+                    const std::function<long double(int)>& z) {
+    std::vector<std::vector<long double>> s(n, std::vector<long double>(n));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            s[i][j] = i == j ? var(i) : cov(i, j);
+    std::vector<long double> x;
+    for (int i = 0; i + 1 < n; ++i)
+        x.push_back(z(i));
+    const Conditional r = MatrixFormula(s, x);
+    return static_cast<double>((z(n - 1) - r.mean) / std::sqrt(r.variance));
+}
+
 } // namespace enginetest

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -168,6 +169,43 @@ TEST(LinRegress, TooManyColumnsIsRefused) {
     const Fit f = Regress(X, 5);
     EXPECT_EQ(f.status, -1);
     EXPECT_EQ(f.b[0], -7.0);
+}
+
+} // namespace
+
+namespace {
+
+// The driver's shortcut: the ages' part of the work done once must give LinRegress's bits exactly.
+TEST(FitPrepared, BitForBitLinRegress) {
+    std::mt19937 gen(17u);
+    auto uniform = [&gen](double lo, double hi) {
+        return lo + (hi - lo) * std::ldexp(double(gen() >> 8), -24);
+    };
+    for (int trial = 0; trial < 4000; ++trial) {
+        const int k = 1 + trial % 4, N = trial / 4 % 5;
+        const bool degenerate = trial % 5 == 0; // repeated ages, constant columns, exact fits
+        std::vector<float> X(static_cast<size_t>(N) * k);
+        for (auto& v : X)
+            v = degenerate ? static_cast<float>(static_cast<int>(uniform(0, 2)))
+                           : static_cast<float>(uniform(-5, 5));
+        engine::RegressionDesign design;
+        ASSERT_TRUE(engine::PrepareRegression(X.data(), k, N, design));
+        for (int response = 0; response < 3; ++response) {
+            for (int c = 0; c < N; ++c)
+                X[c * k + k - 1] =
+                    degenerate ? static_cast<float>(response) : static_cast<float>(uniform(-3, 3));
+            Fit a, b;
+            engine::LinRegress(X.data(), k, N, a.b.data(), a.residuals.data(), a.status);
+            engine::FitPrepared(design, X.data(), b.b.data(), b.residuals.data(), b.status);
+            ASSERT_EQ(a.status, b.status) << trial;
+            EXPECT_EQ(std::memcmp(a.b.data(), b.b.data(), sizeof a.b), 0) << trial;
+            EXPECT_EQ(std::memcmp(a.residuals.data(), b.residuals.data(), sizeof a.residuals), 0) << trial;
+        }
+    }
+    engine::RegressionDesign design;
+    const float X[10] = {};
+    EXPECT_FALSE(engine::PrepareRegression(X, 5, 2, design));
+    EXPECT_FALSE(engine::PrepareRegression(X, 2, 5, design));
 }
 
 } // namespace

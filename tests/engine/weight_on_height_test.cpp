@@ -101,15 +101,9 @@ double ExpectedZc(const Bivariate& m, const std::vector<Score>& y) {
         return a.weight ? engine::VarZFullWt(m.omega, m.wt, m.c, m.s, a.age)
                         : engine::VarZFullHt(m.omega, m.ht, m.c, m.s, a.age);
     };
-    std::vector<std::vector<long double>> s(p, std::vector<long double>(p));
-    for (int i = 0; i < p; ++i)
-        for (int j = 0; j < p; ++j)
-            s[i][j] = i == j ? var(y[i]) : cov(y[i], y[j]);
-    std::vector<long double> x;
-    for (int i = 0; i + 1 < p; ++i)
-        x.push_back(y[i].z);
-    const auto r = enginetest::MatrixFormula(s, x);
-    return static_cast<double>((y[p - 1].z - r.mean) / std::sqrt(r.variance));
+    return enginetest::ConditionalZ(
+        p, [&](int i) { return var(y[i]); }, [&](int i, int j) { return cov(y[i], y[j]); },
+        [&](int i) { return y[i].z; });
 }
 
 struct WhCase {
