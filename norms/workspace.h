@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/norm_request.h"
 #include "engine/types.h"
 #include "engine/reference.h"
 #include "records/current_occasions.h"
@@ -11,6 +12,10 @@
 #include "records/file_state.h"
 #include "records/labels.h"
 #include "norms/centile_settings.h"
+#include "engine/centile_curves.h"
+#include "norms/norm_work_table.h"
+#include "norms/result_table.h"
+#include "norms/window_registry.h"
 
 namespace norms {
 
@@ -33,6 +38,18 @@ struct Workspace {
 
     engine::Gender CurrentGender = engine::GenderNone;
     engine::NormKind ActiveNormKind = engine::NormKindNone;
+
+    ResultTable HeightResults;
+    ResultTable WeightResults;
+    ResultTable WhResults;
+    engine::CurveTable HeightCentileCurves;
+    engine::CurveTable WeightCentileCurves;
+    NormWorkTable Work;
+    WindowRegistry Windows;
+    ChartCascades Cascades;
+    engine::NormRequest Request;
+    engine::NormResult Result;
+    engine::NormFlags Flags;
 };
 
 } // namespace norms

@@ -207,26 +207,23 @@ std::string Format(double value, std::string_view pattern) {
     return out;
 }
 
-std::string ShortestSingle(float value) {
-    char buf[128];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    if (ec != std::errc())
-        return std::string();
-    std::string s(buf, ptr);
-    if (s == "-0")
-        s = "0";
-    return s;
-}
+namespace {
 
-std::string ShortestDouble(double value) {
+template <typename T> std::string Shortest(T value) {
     char buf[512];
     auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     if (ec != std::errc())
         return std::string();
     std::string s(buf, ptr);
     if (s == "-0")
-        s = "0";
+        s.assign(1, '0');
     return s;
 }
+
+} // namespace
+
+std::string ShortestSingle(float value) { return Shortest(value); }
+
+std::string ShortestDouble(double value) { return Shortest(value); }
 
 } // namespace text

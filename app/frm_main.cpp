@@ -1,0 +1,201 @@
+#include "app/frm_main.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPixmap>
+#include <type_traits>
+
+#include "app/frm_about.h"
+#include "app/help_window.h"
+#include "records/labels.h"
+
+namespace {
+
+const char* const kFileCaptions[] = {"&New", "&Open", "Save &As", "&Close", "&Import", "-", "E&xit"};
+const char* const kEditCaptions[] = {"Copy window", "&Display individual database window"};
+const char* const kNormCaptions[] = {"Height on selected height",
+                                     "Weight on selected weight",
+                                     "Weight on selected weight and height",
+                                     "Every height on previous height",
+                                     "Every height on previous two heights",
+                                     "Every weight on previous weight",
+                                     "Every weight on previous two weights",
+                                     "Every weight on current height and previous weight"};
+const char* const kOptionCaptions[] = {"Percentiles", "Age Range for Graphs"};
+const char* const kWindowCaptions[] = {"Ti&le ", "Ca&scade"};
+
+enum FileItem { FileNew = 0, FileOpen, FileSaveAs, FileClose, FileImport, FileLine, FileExit };
+
+// Fills menu with one action per caption ("-" is a separator) and, when handler is given, passes the item's
+// index to it.
+template <size_t N, typename Handler>
+void AddItems(QMenu* menu, const char* const (&captions)[N], std::array<QAction*, N>& items,
+              Handler handler) {
+    for (size_t i = 0; i < N; ++i) {
+        const QString caption = QString::fromUtf8(captions[i]);
+        items[i] = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
+        if constexpr (!std::is_same_v<Handler, std::nullptr_t>) {
+            if (!items[i]->isSeparator())
+                QObject::connect(items[i], &QAction::triggered, menu,
+                                 [handler, i] { handler(static_cast<int>(i)); });
+        }
+    }
+}
+
+} // namespace
+
+void CopyWindowToClipboard(QWidget* form) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    if (!form)
+        return;
+    // An MDI child paints its own frame and caption, so grabbing it gives the whole window; a top-level
+    // window's frame belongs to the window manager and is not part of the image.
+    clipboard->setPixmap(form->grab());
+}
+
+frmMain::frmMain(platform::Dialogs& dialogs, std::string programFolder, QWidget* parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_folder(std::move(programFolder)),
+      m_xk("libxk.so", "XK", m_folder) {
+    if (!m_folder.empty() && m_folder.back() != '/')
+        m_folder += '/';
+    setWindowTitle(QStringLiteral("QAVRO"));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdi);
+    CreateMenus();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::CreateMenus() {
+    QMenuBar* bar = menuBar();
+
+    AddItems(bar->addMenu(QStringLiteral("&File")), kFileCaptions, m_mnuFileItem,
+             [this](int i) { mnuFileItem_Click(i); });
+    AddItems(bar->addMenu(QStringLiteral("&Edit")), kEditCaptions, m_mnuEditItem,
+             [this](int i) { mnuEditItem_Click(i); });
+    m_mnuEditItem[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    // The Norms and Options commands open windows that are not part of the program yet: their items are
+    // shown, disabled and not connected.
+    AddItems(bar->addMenu(QStringLiteral("No&rms")), kNormCaptions, m_mnuNormLItem, nullptr);
+    AddItems(bar->addMenu(QStringLiteral("O&ptions")), kOptionCaptions, m_mnuOptionItem, nullptr);
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    m_HContents = help->addAction(QStringLiteral("Con&tents and Index"));
+    m_HLine = help->addSeparator();
+    m_HAbout = help->addAction(QStringLiteral("A&bout QAVRO..."));
+    connect(m_HContents, &QAction::triggered, this, &frmMain::HContents_Click);
+    connect(m_HAbout, &QAction::triggered, this, &frmMain::HAbout_Click);
+
+    m_windowMenu = bar->addMenu(QStringLiteral("&Window"));
+    AddItems(m_windowMenu, kWindowCaptions, m_mnuWindowItem, [this](int i) { mnuWindowItem_Click(i); });
+    m_windowListSeparator = m_windowMenu->addSeparator();
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &frmMain::UpdateWindowList);
+
+    for (int i : {FileNew, FileOpen, FileSaveAs, FileClose, FileImport})
+        m_mnuFileItem[static_cast<size_t>(i)]->setEnabled(false);
+    m_mnuEditItem[1]->setEnabled(false);
+    for (QAction* a : m_mnuNormLItem)
+        a->setEnabled(false);
+    for (QAction* a : m_mnuOptionItem)
+        a->setEnabled(false);
+}
+
+bool frmMain::MDIForm_Load() {
+    QDir::setCurrent(QString::fromStdString(m_folder));
+    m_helpFile = m_folder + "QAVROHLP.html";
+    setWindowState(windowState() | Qt::WindowMaximized);
+    m_ws.WindowFontSize = 8;
+    records::InitColumnLabels(m_ws.StandardLabels);
+    if (!norms::InitCentileDefaults(m_ws.Centiles, m_xk)) {
+        m_dialogs.Warn(m_xk.Error() + "\nQAVRO cannot start without it.");
+        return false;
+    }
+    m_ws.GraphAgeFrom = 0.0f;
+    m_ws.GraphAgeTo = 20.0f;
+    return true;
+}
+
+void frmMain::mnuFileItem_Click(int index) {
+    if (index != FileExit)
+        return;
+    if (m_ws.DatabaseChanged == 1 && m_dialogs.Ask("Exit without saving the modified database?",
+                                                   platform::Buttons::OkCancel) == platform::Answer::Cancel)
+        return;
+    // Exit ends at once, without the closing step of the window.
+    emit EndProgram();
+}
+
+void frmMain::mnuEditItem_Click(int index) {
+    if (index == 0)
+        CopyWindowToClipboard(ActiveForm());
+}
+
+void frmMain::mnuWindowItem_Click(int index) {
+    if (index == 0)
+        m_mdi->tileSubWindows();
+    else if (index == 1)
+        m_mdi->cascadeSubWindows();
+}
+
+QWidget* frmMain::ActiveForm() {
+    // currentSubWindow, unlike activeSubWindow, still names the child while a menu has the focus.
+    if (QMdiSubWindow* child = m_mdi->currentSubWindow())
+        return child;
+    return this;
+}
+
+void frmMain::UpdateWindowList() {
+    const QList<QAction*> all = m_windowMenu->actions();
+    for (qsizetype i = all.indexOf(m_windowListSeparator) + 1; i < all.size(); ++i) {
+        m_windowMenu->removeAction(all[i]);
+        delete all[i];
+    }
+    const QList<QMdiSubWindow*> children = m_mdi->subWindowList();
+    m_windowListSeparator->setVisible(!children.isEmpty());
+    QMdiSubWindow* current = m_mdi->currentSubWindow();
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        QMdiSubWindow* child = children[i];
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QString::number(i + 1);
+        QAction* a = m_windowMenu->addAction(number + QLatin1Char(' ') + child->windowTitle());
+        a->setCheckable(true);
+        a->setChecked(child == current);
+        connect(a, &QAction::triggered, m_mdi, [this, child] { m_mdi->setActiveSubWindow(child); });
+    }
+}
+
+void frmMain::HContents_Click() {
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    if (!m_help->Open(QString::fromStdString(m_helpFile))) {
+        m_dialogs.Warn("The help file " + m_helpFile + " cannot be opened.");
+        return;
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+void frmMain::HAbout_Click() {
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmMain::QuitHelp() {
+    if (m_help)
+        m_help->close();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // Closing the main window never asks about unsaved changes.
+    QuitHelp();
+    event->accept();
+    emit EndProgram();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The message boxes and the input box on the screen.
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/dialogs.h"
+
+namespace platform {
+
+class QtDialogs : public Dialogs {
+public:
+    // Boxes are modal to parent; without one, to the active window.
+    explicit QtDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    void SetParent(QWidget* parent) { m_parent = parent; }
+
+    void Warn(const std::string& text) override;
+    Answer Ask(const std::string& text, Buttons buttons) override;
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& initial = std::string()) override;
+
+private:
+    QWidget* Parent() const;
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace platform

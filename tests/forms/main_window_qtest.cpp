@@ -1,0 +1,518 @@
+// The main window started offscreen from the program folder (build/bin, where libxk.so lives).
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+#include "app/frm_about.h"
+#include "app/frm_main.h"
+#include "app/frm_start.h"
+#include "app/help_window.h"
+#include "platform/dialogs.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/wait_cursor.h"
+
+namespace {
+
+const std::string kBin = std::string(QAVRO_BIN_DIR) + "/";
+
+QStringList Captions(const QMenu* menu) {
+    QStringList out;
+    for (const QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+QMenu* MenuTitled(frmMain& w, const QString& title) {
+    for (QAction* a : w.menuBar()->actions())
+        if (a->text() == title)
+            return a->menu();
+    return nullptr;
+}
+
+QAction* Item(frmMain& w, const QString& menu, const QString& caption) {
+    QMenu* m = MenuTitled(w, menu);
+    if (!m)
+        return nullptr;
+    for (QAction* a : m->actions())
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+QMdiSubWindow* AddChild(frmMain& w, const QString& title, QSize size) {
+    auto* content = new QLabel(title);
+    QMdiSubWindow* child = w.MdiArea()->addSubWindow(content);
+    child->setWindowTitle(title);
+    child->resize(size);
+    child->show();
+    return child;
+}
+
+// What a box on the screen showed, and the button pressed to close it.
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Runs show() while a timer inspects the modal box it opens and answers it: press a button, or Escape when
+// press is NoButton.
+SeenBox AnswerBox(QMessageBox::StandardButton press, const std::function<void()>& show) {
+    SeenBox seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        if (press == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(press)->click();
+    });
+    show();
+    return seen;
+}
+
+// 100 Phi(z) in percent, computed without the library.
+double PercentBelow(double z) {
+    return 50.0 * std::erfc(-z / std::sqrt(2.0));
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    platform::ScriptedDialogs m_dialogs;
+    std::unique_ptr<frmMain> m_main;
+
+    frmMain& Started() {
+        m_dialogs = platform::ScriptedDialogs();
+        m_main = std::make_unique<frmMain>(m_dialogs, kBin);
+        if (!m_main->MDIForm_Load())
+            qFatal("the main window did not start");
+        m_main->show();
+        return *m_main;
+    }
+
+private slots:
+    void cleanup() {
+        m_main.reset();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void startUpValues() {
+        QDir::setCurrent(QDir::tempPath());
+        frmMain& w = Started();
+        QCOMPARE(w.windowTitle(), QStringLiteral("QAVRO"));
+        QVERIFY(w.windowState() & Qt::WindowMaximized);
+        QCOMPARE(qobject_cast<QMdiArea*>(w.centralWidget()), w.MdiArea());
+        QVERIFY(w.MdiArea()->subWindowList().isEmpty());
+        QCOMPARE(QDir::current().canonicalPath(), QDir(QString::fromStdString(kBin)).canonicalPath());
+        QCOMPARE(QString::fromStdString(w.HelpFile()), QString::fromStdString(kBin + "QAVROHLP.html"));
+
+        norms::Workspace& ws = w.Workspace();
+        const records::LabelSet labels = {"ID          ", "GENDER  ",     "AGE    ",     "HEIGHT  ",
+                                          "WEIGHT  ",     "DOB         ", "DOM         "};
+        QVERIFY(ws.StandardLabels == labels);
+        QCOMPARE(ws.WindowFontSize, std::int16_t(8));
+        QCOMPARE(ws.DatabaseName, std::string());
+        QCOMPARE(ws.DataChanged, std::int16_t(0));
+        QCOMPARE(ws.DatabaseChanged, std::int16_t(0));
+        QCOMPARE(ws.GraphAgeFrom, 0.0f);
+        QCOMPARE(ws.GraphAgeTo, 20.0f);
+
+        // The nine lines' percentiles come from libxk.so: the middle one is exactly 50, the outer ones are
+        // the normal distribution at +-4 x 0.6667.
+        const norms::CentileSettings& c = ws.Centiles;
+        QCOMPARE(c.CentileCount, std::int16_t(9));
+        QCOMPARE(c.CentileP[5], 50.0f);
+        QVERIFY(std::fabs(c.CentileP[9] - PercentBelow(static_cast<float>(4 * 0.6667))) < 1e-4);
+        QVERIFY(std::fabs(c.CentileLegend[9] - PercentBelow(static_cast<float>(-4 * 0.6667))) < 1e-4);
+        QVERIFY(m_dialogs.Log().empty());
+    }
+
+    void menus_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QList<bool>>("enabled");
+        QTest::newRow("File") << "&File"
+                              << QStringList{"&New", "&Open", "Save &As", "&Close", "&Import", "-", "E&xit"}
+                              << QList<bool>{false, false, false, false, false, true, true};
+        QTest::newRow("Edit") << "&Edit" << QStringList{"Copy window", "&Display individual database window"}
+                              << QList<bool>{true, false};
+        QTest::newRow("Norms") << "No&rms"
+                               << QStringList{"Height on selected height",
+                                              "Weight on selected weight",
+                                              "Weight on selected weight and height",
+                                              "Every height on previous height",
+                                              "Every height on previous two heights",
+                                              "Every weight on previous weight",
+                                              "Every weight on previous two weights",
+                                              "Every weight on current height and previous weight"}
+                               << QList<bool>(8, false);
+        QTest::newRow("Options") << "O&ptions" << QStringList{"Percentiles", "Age Range for Graphs"}
+                                 << QList<bool>{false, false};
+        QTest::newRow("Help") << "&Help" << QStringList{"Con&tents and Index", "-", "A&bout QAVRO..."}
+                              << QList<bool>{true, true, true};
+        // The trailing blank of "Ti&le " is the program's caption.
+        QTest::newRow("Window") << "&Window" << QStringList{"Ti&le ", "Ca&scade", "-"}
+                                << QList<bool>{true, true, true};
+    }
+
+    void menus() {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, captions);
+        QFETCH(QList<bool>, enabled);
+        frmMain& w = Started();
+        QMenu* m = MenuTitled(w, menu);
+        QVERIFY(m);
+        QCOMPARE(Captions(m), captions);
+        const QList<QAction*> actions = m->actions();
+        for (qsizetype i = 0; i < actions.size(); ++i)
+            QCOMPARE(actions[i]->isEnabled(), enabled[i]);
+    }
+
+    void menuBarOrderAndShortcut() {
+        frmMain& w = Started();
+        QStringList titles;
+        for (const QAction* a : w.menuBar()->actions())
+            titles << a->text();
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "No&rms", "O&ptions", "&Help", "&Window"}));
+        QCOMPARE(Item(w, "&Edit", "Copy window")->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+        QVERIFY(Item(w, "&File", "E&xit")->shortcut().isEmpty());
+    }
+
+    void aboutBoxTexts() {
+        frmAbout about;
+        QCOMPARE(about.windowTitle(), QStringLiteral("About QAVRO..."));
+        auto* label = about.findChild<QLabel*>(QStringLiteral("lblAbout"));
+        QVERIFY(label);
+        QCOMPARE(label->font().pointSize(), 10);
+        const QStringList lines = label->text().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines,
+                 (QStringList{"QAVRO version 2.03", "QAVRO is a system for longitudinal growth norms."}));
+        auto* ok = about.findChild<QPushButton*>(QStringLiteral("Command1"));
+        QVERIFY(ok);
+        QCOMPARE(ok->text(), QStringLiteral("&OK"));
+
+        about.show();
+        // Centred on the screen (the frame is the window manager's, so the window's own size counts).
+        const QRect screen = about.screen()->geometry();
+        QCOMPARE(about.pos(), QPoint(screen.left() + (screen.width() - about.width()) / 2,
+                                     screen.top() + (screen.height() - about.height()) / 2));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(!about.isVisible());
+        QCOMPARE(about.result(), int(QDialog::Accepted));
+    }
+
+    void aboutMenuShowsTheBoxModally() {
+        frmMain& w = Started();
+        QString caption;
+        bool modal = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            caption = box->windowTitle();
+            modal = box->isModal();
+            if (auto* ok = box->findChild<QPushButton*>(QStringLiteral("Command1")))
+                ok->click();
+        });
+        Item(w, "&Help", "A&bout QAVRO...")->trigger();
+        QCOMPARE(caption, QStringLiteral("About QAVRO..."));
+        QVERIFY(modal);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void copyWindowCopiesTheActiveFrame() {
+        frmMain& w = Started();
+        w.resize(900, 700);
+        QAction* copy = Item(w, "&Edit", "Copy window");
+        QClipboard* clipboard = QGuiApplication::clipboard();
+
+        clipboard->setText(QStringLiteral("old"));
+        copy->trigger();
+        QImage image = clipboard->image();
+        QVERIFY(!image.isNull());
+        QVERIFY(clipboard->text().isEmpty());
+        QCOMPARE(image.size(), w.size() * w.devicePixelRatio());
+
+        QMdiSubWindow* child = AddChild(w, QStringLiteral("Child"), QSize(320, 210));
+        w.MdiArea()->setActiveSubWindow(child);
+        QCOMPARE(w.ActiveForm(), static_cast<QWidget*>(child));
+        copy->trigger();
+        image = clipboard->image();
+        QVERIFY(!image.isNull());
+        // The child's whole frame, caption included, not just its contents.
+        QCOMPARE(image.size(), QSize(320, 210) * child->devicePixelRatio());
+        QVERIFY(child->widget()->height() < 210);
+    }
+
+    void windowMenuArrangesAndListsChildren() {
+        frmMain& w = Started();
+        w.resize(1000, 800);
+        QMdiSubWindow* a = AddChild(w, QStringLiteral("Alpha"), QSize(200, 150));
+        QMdiSubWindow* b = AddChild(w, QStringLiteral("Beta"), QSize(200, 150));
+        b->move(a->pos());
+
+        Item(w, "&Window", "Ti&le ")->trigger();
+        QVERIFY(!a->geometry().intersects(b->geometry()));
+        QVERIFY(a->width() * a->height() + b->width() * b->height() >
+                w.MdiArea()->viewport()->width() * w.MdiArea()->viewport()->height() * 9 / 10);
+
+        Item(w, "&Window", "Ca&scade")->trigger();
+        QVERIFY(a->geometry().intersects(b->geometry()));
+        QVERIFY(a->pos() != b->pos());
+
+        QMenu* menu = MenuTitled(w, "&Window");
+        w.MdiArea()->setActiveSubWindow(b);
+        emit menu->aboutToShow();
+        QCOMPARE(Captions(menu), (QStringList{"Ti&le ", "Ca&scade", "-", "&1 Alpha", "&2 Beta"}));
+        QAction* alpha = menu->actions()[3];
+        QVERIFY(!alpha->isChecked() && menu->actions()[4]->isChecked());
+        alpha->trigger();
+        QCOMPARE(w.MdiArea()->currentSubWindow(), a);
+
+        // Closing a child drops it from the list the next time the menu opens.
+        a->close();
+        emit menu->aboutToShow();
+        QCOMPARE(Captions(menu), (QStringList{"Ti&le ", "Ca&scade", "-", "&1 Beta"}));
+    }
+
+    void exitAsksOnlyWhenTheDatabaseChanged_data() {
+        QTest::addColumn<int>("dataChanged");
+        QTest::addColumn<int>("databaseChanged");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("nothing changed") << 0 << 0 << false << false << true;
+        QTest::newRow("only the shown individual edited") << 1 << 0 << false << false << true;
+        QTest::newRow("database changed, OK") << 0 << 1 << false << true << true;
+        QTest::newRow("database changed, Cancel") << 1 << 1 << true << true << false;
+    }
+
+    void exitAsksOnlyWhenTheDatabaseChanged() {
+        QFETCH(int, dataChanged);
+        QFETCH(int, databaseChanged);
+        QFETCH(bool, cancel);
+        QFETCH(bool, asks);
+        QFETCH(bool, ends);
+        frmMain& w = Started();
+        w.HContents_Click();
+        w.Workspace().DataChanged = static_cast<std::int16_t>(dataChanged);
+        w.Workspace().DatabaseChanged = static_cast<std::int16_t>(databaseChanged);
+        m_dialogs.ScriptAnswer(cancel ? platform::Answer::Cancel : platform::Answer::Ok);
+        QSignalSpy ended(&w, &frmMain::EndProgram);
+
+        Item(w, "&File", "E&xit")->trigger();
+
+        if (asks) {
+            QCOMPARE(m_dialogs.Log().size(), size_t(1));
+            QCOMPARE(m_dialogs.Log()[0].kind, platform::ScriptedDialogs::Kind::Question);
+            QCOMPARE(m_dialogs.Log()[0].text, std::string("Exit without saving the modified database?"));
+            QCOMPARE(m_dialogs.Log()[0].buttons, platform::Buttons::OkCancel);
+        } else {
+            QVERIFY(m_dialogs.Log().empty());
+        }
+        QCOMPARE(ended.count(), ends ? 1 : 0);
+        // Exit skips the window's closing step; Cancel leaves everything as it was.
+        QVERIFY(w.isVisible());
+        QVERIFY(w.Help() && w.Help()->isVisible());
+        QCOMPARE(w.Workspace().DatabaseChanged, std::int16_t(databaseChanged));
+    }
+
+    void closingTheWindowQuitsHelpWithoutAsking() {
+        frmMain& w = Started();
+        w.Workspace().DatabaseChanged = 1;
+        w.Workspace().DataChanged = 1;
+        Item(w, "&Help", "Con&tents and Index")->trigger();
+        HelpWindow* help = w.Help();
+        QVERIFY(help && help->isVisible());
+        QSignalSpy ended(&w, &frmMain::EndProgram);
+
+        QVERIFY(w.close());
+        QVERIFY(m_dialogs.Log().empty());
+        QVERIFY(!help->isVisible());
+        QCOMPARE(ended.count(), 1);
+    }
+
+    void helpShowsTheGuide() {
+        frmMain& w = Started();
+        Item(w, "&Help", "Con&tents and Index")->trigger();
+        HelpWindow* help = w.Help();
+        QVERIFY(help && help->isVisible());
+        QVERIFY(m_dialogs.Log().empty());
+        QCOMPARE(help->Browser()->source().fileName(), QStringLiteral("QAVROHLP.html"));
+        const QString text = help->Browser()->toPlainText();
+        for (const char* topic : {"Zc", "Zv", "Za", ".qav", "bhtb.dat", "bwtg.dat", "LMS", "demonstration"})
+            QVERIFY2(text.contains(QLatin1String(topic)), topic);
+
+        // Asking again reuses the one help window.
+        help->close();
+        w.HContents_Click();
+        QCOMPARE(w.Help(), help);
+        QVERIFY(help->isVisible());
+    }
+
+    void missingHelpFileIsReported() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + '/';
+        QVERIFY(QFile::copy(QString::fromStdString(kBin + "libxk.so"), folder + "libxk.so"));
+        m_dialogs = platform::ScriptedDialogs();
+        frmMain w(m_dialogs, folder.toStdString());
+        QVERIFY(w.MDIForm_Load());
+        w.HContents_Click();
+        QCOMPARE(m_dialogs.Warnings(), (std::vector<std::string>{"The help file " + folder.toStdString() +
+                                                                 "QAVROHLP.html cannot be opened."}));
+        QVERIFY(!w.Help() || !w.Help()->isVisible());
+        QDir::setCurrent(QString::fromStdString(kBin));
+    }
+
+    void missingLibraryStopsTheStart() {
+        QTemporaryDir dir;
+        const std::string folder = dir.path().toStdString() + "/";
+        m_dialogs = platform::ScriptedDialogs();
+        frmMain w(m_dialogs, folder);
+        QVERIFY(!w.MDIForm_Load());
+        const std::vector<std::string> warnings = m_dialogs.Warnings();
+        QCOMPARE(warnings.size(), size_t(1));
+        QVERIFY2(warnings[0].find("libxk.so") != std::string::npos, warnings[0].c_str());
+        QVERIFY2(warnings[0].find(folder) != std::string::npos, warnings[0].c_str());
+
+        // The splash does not show a main window that could not start.
+        frmStart splash;
+        m_dialogs = platform::ScriptedDialogs();
+        frmMain again(m_dialogs, folder);
+        QVERIFY(!splash.Form_Load(again));
+        QVERIFY(!again.isVisible());
+        QVERIFY(!splash.isVisible());
+        QDir::setCurrent(QString::fromStdString(kBin));
+    }
+
+    void screenDialogs() {
+        using platform::Answer;
+        using platform::Buttons;
+        platform::QtDialogs dialogs;
+
+        SeenBox seen = AnswerBox(QMessageBox::Ok, [&] { dialogs.Warn("Bad value"); });
+        QCOMPARE(seen.title, QStringLiteral("QAVRO"));
+        QCOMPARE(seen.text, QStringLiteral("Bad value"));
+        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+        struct Case {
+            Buttons buttons;
+            QMessageBox::StandardButtons shown;
+            QMessageBox::StandardButton press;
+            Answer expected;
+        };
+        const Case cases[] = {
+            {Buttons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, Answer::Ok},
+            {Buttons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, Answer::Cancel},
+            {Buttons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, Answer::Cancel},
+            {Buttons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, Answer::Yes},
+            {Buttons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, Answer::No},
+            {Buttons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No,
+             Answer::No},
+            {Buttons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+             QMessageBox::NoButton, Answer::Cancel},
+        };
+        for (const Case& c : cases) {
+            Answer answer = Answer::Ok;
+            seen = AnswerBox(c.press, [&] { answer = dialogs.Ask("Overwrite existing data?", c.buttons); });
+            QCOMPARE(seen.title, QStringLiteral("QAVRO"));
+            QCOMPARE(seen.text, QStringLiteral("Overwrite existing data?"));
+            QCOMPARE(seen.icon, QMessageBox::NoIcon);
+            QCOMPARE(seen.buttons, c.shown);
+            QCOMPARE(answer, c.expected);
+        }
+
+        for (const bool accept : {true, false}) {
+            QString title;
+            QString label;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                title = box->windowTitle();
+                label = box->labelText();
+                box->setTextValue(QStringLiteral("1/2/2003"));
+                accept ? box->accept() : box->reject();
+            });
+            const std::string typed = dialogs.InputBox("Enter date of birth (dd/mm/yyyy)", "QAVRO");
+            QCOMPARE(title, QStringLiteral("QAVRO"));
+            QCOMPARE(label, QStringLiteral("Enter date of birth (dd/mm/yyyy)"));
+            QCOMPARE(typed, accept ? std::string("1/2/2003") : std::string());
+        }
+    }
+
+    void waitCursorRestoresThePointer() {
+        QVERIFY(!QApplication::overrideCursor());
+        {
+            platform::WaitCursor wait;
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            wait.Restore();
+            QVERIFY(!QApplication::overrideCursor());
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        {
+            platform::WaitCursor outer;
+            { platform::WaitCursor inner; }
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void splashStartsTheMainWindow() {
+        frmStart splash;
+        QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+        // A splash window stays out of the task bar.
+        QCOMPARE(splash.windowType(), Qt::SplashScreen);
+        QCOMPARE(splash.size(), QSize(459, 331)); // 6885 x 4965 twips at 15 twips a pixel
+        QCOMPARE(splash.palette().color(QPalette::Window), QColor(Qt::blue));
+        QVERIFY(splash.autoFillBackground());
+        const QList<QLabel*> labels = splash.findChildren<QLabel*>();
+        QCOMPARE(labels.size(), 2);
+        QCOMPARE(labels[0]->text(), QStringLiteral("QAVRO"));
+        QCOMPARE(labels[0]->font().pointSizeF(), 24.0);
+        QVERIFY(labels[0]->font().bold());
+        QCOMPARE(labels[1]->text(), QStringLiteral("A system for longitudinal growth norms"));
+        QCOMPARE(labels[1]->font().pointSizeF(), 13.5);
+        QVERIFY(labels[1]->font().bold());
+
+        m_dialogs = platform::ScriptedDialogs();
+        frmMain w(m_dialogs, kBin);
+        w.Workspace().WindowFontSize = 0;
+        QVERIFY(splash.Form_Load(w));
+        QVERIFY(w.isVisible());
+        QVERIFY(w.windowState() & Qt::WindowMaximized);
+        QVERIFY(!splash.isVisible());
+        QCOMPARE(w.Workspace().WindowFontSize, std::int16_t(8));
+        QCOMPARE(w.Workspace().Centiles.CentileP[5], 50.0f);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(splash.pos(), QPoint(screen.left() + (screen.width() - 459) / 2,
+                                      screen.top() + (screen.height() - 331) / 2));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_qtest.moc"
