@@ -4,18 +4,19 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/centile_curves.h"
 #include "engine/norm_request.h"
-#include "engine/types.h"
 #include "engine/reference.h"
+#include "engine/types.h"
+#include "norms/centile_settings.h"
+#include "norms/norm_work_table.h"
+#include "norms/result_table.h"
+#include "norms/window_registry.h"
+#include "platform/uniform.h"
 #include "records/current_occasions.h"
 #include "records/database.h"
 #include "records/file_state.h"
 #include "records/labels.h"
-#include "norms/centile_settings.h"
-#include "engine/centile_curves.h"
-#include "norms/norm_work_table.h"
-#include "norms/result_table.h"
-#include "norms/window_registry.h"
 
 namespace norms {
 
@@ -50,6 +51,8 @@ struct Workspace {
     engine::NormRequest Request;
     engine::NormResult Result;
     engine::NormFlags Flags;
+    // The one uniform generator; every simulation reseeds it.
+    platform::Uniform Random;
 };
 
 } // namespace norms

@@ -51,13 +51,17 @@ bool IsDecimalSyntax(std::string_view s) {
     return i == n;
 }
 
-
-// The decimal expansion of v >= 0 rounded to `decimals` places, halves away from zero. glibc prints the
-// exact binary value, so the digits well past the cut decide the rounding without a second rounding.
+// The decimal expansion of v >= 0 rounded to `decimals` places, halves away from zero. to_chars gives the
+// exact binary value to 30 places past the cut: no double (of a magnitude we format) lies closer than that to
+// a half without being one, so the digit after the cut decides.
 std::string RoundHalfAway(double v, int decimals) {
-    std::vector<char> buf(400 + static_cast<size_t>(decimals) + 64);
-    std::snprintf(buf.data(), buf.size(), "%.*f", decimals + 40, v);
-    std::string s(buf.data());
+    char buf[400];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals + 30);
+    std::string s = ec == std::errc() ? std::string(buf, ptr) : std::string("0");
+    if (s.find('.') == std::string::npos)
+        s += '.';
+    while (s.size() < s.find('.') + 2 + static_cast<size_t>(decimals))
+        s += '0';
     const size_t point = s.find('.');
     const size_t cut = point + 1 + static_cast<size_t>(decimals);
     const bool up = s[cut] >= '5';
@@ -80,7 +84,6 @@ std::string RoundHalfAway(double v, int decimals) {
     }
     return s;
 }
-
 
 // The power of ten of the first significant digit of a syntactically valid unsigned decimal (0 for "5").
 long DecimalMagnitude(std::string_view s) {
