@@ -464,9 +464,11 @@ bool GridControl::MakePressedCellCurrent(QPoint at) {
 void GridControl::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint() + viewport()->pos();
     if (event->button() == Qt::LeftButton) {
-        if (MakePressedCellCurrent(at))
+        // A press beside the cells (right of the last column, below the last row) is no click on a cell:
+        // a Click or DblClick there would act on whatever cell happened to be current.
+        m_pressed = MakePressedCellCurrent(at);
+        if (m_pressed)
             SelectCurrent();
-        m_pressed = true;
         viewport()->update();
     }
     emit MouseDown(ButtonCode(event->button()), ShiftState(event->modifiers()), ToTwips(at.x()),
@@ -485,10 +487,11 @@ void GridControl::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     // The second press of a double click: the pressed cell is current again, whatever Click did.
     const QPoint at = event->position().toPoint() + viewport()->pos();
-    MakePressedCellCurrent(at);
+    const bool onCell = MakePressedCellCurrent(at);
     m_pressed = false;
     viewport()->update();
-    emit DblClick();
+    if (onCell)
+        emit DblClick();
 }
 
 void GridControl::DefaultKeyMove(int keyCode, Qt::KeyboardModifiers modifiers) {

@@ -136,6 +136,27 @@ private slots:
         QCOMPARE(log.events, want);
     }
 
+    void pressBesideTheCellsRaisesNoClick() {
+        // Three columns and four rows leave blank space right of and below the cells.
+        GridControl& g = Grid(4, 3);
+        g.setFocus();
+        records::SetGridCell(g, 2, 2);
+        EventLog log(g);
+        const QPoint right(g.viewport()->width() - 20, CellCentre(g, 1, 1).y());
+        const QPoint below(CellCentre(g, 1, 1).x(), g.viewport()->height() - 20);
+        QVERIFY(g.ColAt(right.x() + g.viewport()->x()) < 0);
+        QVERIFY(g.RowAt(below.y() + g.viewport()->y()) < 0);
+        for (const QPoint& at : {right, below}) {
+            QTest::mousePress(g.viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(log.events, QStringList({"MouseDown 1 2,2", "MouseDown 1 2,2"}));
+        QCOMPARE(g.Row(), std::int16_t(2));
+        QCOMPARE(g.Col(), std::int16_t(2));
+    }
+
     void keysRaiseKeyDownThenKeyPressAndMoveUnlessHandled() {
         GridControl& g = Grid();
         g.setFocus();
