@@ -10,6 +10,7 @@
 #include "engine/bases.h"
 #include "engine/covariance.h"
 #include "engine/estimates.h"
+#include "engine/packed.h"
 #include "platform/uniform.h"
 
 namespace {
@@ -105,6 +106,69 @@ TEST(Simulation, FirstReplicateIsSharedByLongerRequests) {
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(a.z[k], b.z[k]) << k;
             EXPECT_NE(a.z[3 + k], b.z[4 + k]) << k;
+        }
+    }
+}
+
+// The first replicates worked from the deviate stream in the documented order: the coefficients' deviates,
+// then per occasion the level-1 deviates (m1 before m2), with the factors known exactly (dyadic entries, so
+// the Cholesky step reproduces them bit for bit). A swapped pair of draws keeps the moments but not these.
+TEST(Simulation, FirstReplicatesFollowTheOrderOfDraws) {
+    for (const bool teen : {false, true}) {
+        SCOPED_TRACE(teen ? "adolescent" : "whole-age");
+        const int q = teen ? 3 : 6;
+        const double factor[7][7] = {{},
+                                     {0, 1.0, 0.5, -0.25, 0.125, 0.5, 0.25},
+                                     {0, 0, 0.5, 0.125, -0.0625, 0.25, -0.125},
+                                     {0, 0, 0, 0.25, 0.03125, -0.125, 0.0625},
+                                     {0, 0, 0, 0, 0.0625, 0.015625, 0.03125},
+                                     {0, 0, 0, 0, 0, 0.75, -0.5},
+                                     {0, 0, 0, 0, 0, 0, 0.125}};
+        double omega[PackedSize(6) + 1] = {};
+        for (int j = 1; j <= q; ++j)
+            for (int i = 1; i <= j; ++i)
+                for (int m = 1; m <= i; ++m)
+                    omega[PackedIndex(i, j)] += factor[m][i] * factor[m][j];
+        // Whole-age level 1 = U1'U1 with U1 = [0.5 0.25; 0 0.125]; adolescent: variance 0.0625, sd 0.25.
+        const double level1[4] = {0, teen ? 0.0625 : 0.25, 0.125, 0.078125};
+        const float ages[] = {0, 0.5f, 9.0f, teen ? 15.5f : 16.75f};
+        const int n = 3, R = 3;
+        std::vector<float> z(static_cast<size_t>(R) * n, 0.0f);
+        platform::Uniform uniform;
+        std::int16_t status = 99;
+        if (teen)
+            SimulateTeen(omega, level1, ages, z.data(), n, 3, 1, R, status, BoyKnot, uniform);
+        else
+            SimulateFull(omega, level1, ages, z.data(), n, 6, 2, R, status, FullCentre, BoyKnot, uniform);
+        ASSERT_EQ(status, 0);
+
+        platform::Uniform replay;
+        replay.Reseed(SimSeed);
+        DeviateCache cache;
+        for (int i = 0; i < R; ++i) {
+            double u[7], b[7] = {};
+            for (int j = 1; j <= q; ++j)
+                u[j] = NormalDeviate(replay, cache);
+            for (int k = 1; k <= q; ++k)
+                for (int j = 1; j <= k; ++j)
+                    b[k] += factor[j][k] * u[j];
+            for (int k = 1; k <= n; ++k) {
+                float f[7];
+                float expected;
+                if (teen) {
+                    QuadBasis(ages[k], f, BoyKnot);
+                    expected = static_cast<float>(0.25 * NormalDeviate(replay, cache) + b[1]);
+                } else {
+                    SplineBasis(ages[k], f, FullCentre, BoyKnot);
+                    const double m1 = NormalDeviate(replay, cache);
+                    const double m2 = NormalDeviate(replay, cache);
+                    expected = static_cast<float>(f[2] * (0.25 * m1 + 0.125 * m2) + (b[1] + 0.5 * m1));
+                }
+                for (int j = 2; j <= q; ++j)
+                    expected = static_cast<float>(expected + f[j] * b[j]);
+                EXPECT_EQ(z[static_cast<size_t>(i) * n + k - 1], expected)
+                    << "replicate " << i << " age " << k;
+            }
         }
     }
 }
