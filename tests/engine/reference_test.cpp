@@ -262,6 +262,12 @@ TEST(ZToPercentile, SwitchesToTheTailFormAboveTheSingle128) {
         EXPECT_NEAR(engine::ZToPercentile(z), truth, 1e-5) << z;
     }
     EXPECT_LE(engine::ZToPercentile(at), engine::ZToPercentile(next));
+    // Both forms agree with erfc to 1e-5, so only AS 66's own values tell which one was taken. Worked
+    // by hand from the published formulas: at -1.28f the rational form gives 10.0272589 (the tail form
+    // would give 10.0272570); at the next single the tail form gives 10.0272551 and 89.9727478.
+    EXPECT_EQ(engine::ZToPercentile(-at), 10.0272589f);
+    EXPECT_EQ(engine::ZToPercentile(-next), 10.0272551f);
+    EXPECT_EQ(engine::ZToPercentile(next), 89.9727478f);
 }
 
 } // namespace
