@@ -141,6 +141,19 @@ TEST_F(ReferenceFiles, AFailedHeightFileStopsBeforeTheWeightFile) {
     EXPECT_EQ(m_tables.WeightReference.rows[293][engine::LmsM], 0.0f);
 }
 
+TEST_F(ReferenceFiles, ARefusedWeightFileKeepsTheEarlierHeightTableToo) {
+    WriteBoth(ReferenceText(284), ReferenceText(294));
+    ASSERT_TRUE(engine::ReadReferenceFiles(m_tables, m_dialogs));
+    const auto earlierHeight = m_tables.HeightReference.rows;
+    // The other sex: a good height file, a weight file cut short.
+    WriteBoth(ReferenceText(284, [](int, double&, double&, double& m, double&) { m += 7; }),
+              ReferenceText(200));
+    EXPECT_FALSE(engine::ReadReferenceFiles(m_tables, m_dialogs));
+    EXPECT_EQ(m_dialogs.Warnings().size(), 1u);
+    EXPECT_EQ(m_tables.HeightReference.rows, earlierHeight);
+    EXPECT_FLOAT_EQ(m_tables.HeightReference.rows[10][engine::LmsM], 60.0f);
+}
+
 TEST(DemonstrationReference, IsReadableAndShaped) {
     engine::ReferenceTables t;
     t.HeightReferenceFile = std::string(QAVRO_BIN_DIR) + "/bhtg.dat";
