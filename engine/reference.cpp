@@ -87,14 +87,12 @@ std::string ReadOneFile(const std::string& path, LmsTable& out) {
     return std::string();
 }
 
-bool ReadInto(const std::string& path, LmsTable& table, platform::Dialogs& dialogs) {
-    LmsTable fresh(table.Capacity());
+bool ReadInto(const std::string& path, LmsTable& fresh, platform::Dialogs& dialogs) {
     const std::string why = ReadOneFile(path, fresh);
     if (!why.empty()) {
         dialogs.Warn("The reference file " + path + " cannot be used: " + why + ".");
         return false;
     }
-    table = std::move(fresh);
     return true;
 }
 
@@ -133,9 +131,17 @@ double UpperTail(double x) {
 } // namespace
 
 bool ReadReferenceFiles(ReferenceTables& tables, platform::Dialogs& dialogs) {
-    if (!ReadInto(tables.HeightReferenceFile, tables.HeightReference, dialogs))
+    // Both tables are replaced together or not at all: a height table of one sex beside a weight table
+    // of the other would score weights against the wrong sex.
+    LmsTable height(tables.HeightReference.Capacity());
+    if (!ReadInto(tables.HeightReferenceFile, height, dialogs))
         return false;
-    return ReadInto(tables.WeightReferenceFile, tables.WeightReference, dialogs);
+    LmsTable weight(tables.WeightReference.Capacity());
+    if (!ReadInto(tables.WeightReferenceFile, weight, dialogs))
+        return false;
+    tables.HeightReference = std::move(height);
+    tables.WeightReference = std::move(weight);
+    return true;
 }
 
 std::int16_t FindAgeRow(const LmsTable& table, float age) {

@@ -40,7 +40,7 @@ inline constexpr float NoPoint = std::numeric_limits<float>::quiet_NaN();
 inline bool IsNoPoint(float v) { return std::isnan(v); }
 
 // Reads HeightReferenceFile into HeightReference, then WeightReferenceFile into WeightReference. A file
-// that is refused gets a warning naming it and what is wrong, and leaves its table as it was; when the
+// that is refused gets a warning naming it and what is wrong, and leaves both tables as they were; when the
 // height file is refused the weight file is not read. Returns true when both were read.
 bool ReadReferenceFiles(ReferenceTables& tables, platform::Dialogs& dialogs);
 

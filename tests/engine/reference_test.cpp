@@ -141,6 +141,19 @@ TEST_F(ReferenceFiles, AFailedHeightFileStopsBeforeTheWeightFile) {
     EXPECT_EQ(m_tables.WeightReference.rows[293][engine::LmsM], 0.0f);
 }
 
+TEST_F(ReferenceFiles, ARefusedWeightFileKeepsTheEarlierHeightTableToo) {
+    WriteBoth(ReferenceText(284), ReferenceText(294));
+    ASSERT_TRUE(engine::ReadReferenceFiles(m_tables, m_dialogs));
+    const auto earlierHeight = m_tables.HeightReference.rows;
+    // The other sex: a good height file, a weight file cut short.
+    WriteBoth(ReferenceText(284, [](int, double&, double&, double& m, double&) { m += 7; }),
+              ReferenceText(200));
+    EXPECT_FALSE(engine::ReadReferenceFiles(m_tables, m_dialogs));
+    EXPECT_EQ(m_dialogs.Warnings().size(), 1u);
+    EXPECT_EQ(m_tables.HeightReference.rows, earlierHeight);
+    EXPECT_FLOAT_EQ(m_tables.HeightReference.rows[10][engine::LmsM], 60.0f);
+}
+
 TEST(DemonstrationReference, IsReadableAndShaped) {
     engine::ReferenceTables t;
     t.HeightReferenceFile = std::string(QAVRO_BIN_DIR) + "/bhtg.dat";
@@ -262,6 +275,12 @@ TEST(ZToPercentile, SwitchesToTheTailFormAboveTheSingle128) {
         EXPECT_NEAR(engine::ZToPercentile(z), truth, 1e-5) << z;
     }
     EXPECT_LE(engine::ZToPercentile(at), engine::ZToPercentile(next));
+    // Both forms agree with erfc to 1e-5, so only AS 66's own values tell which one was taken. Worked
+    // by hand from the published formulas: at -1.28f the rational form gives 10.0272589 (the tail form
+    // would give 10.0272570); at the next single the tail form gives 10.0272551 and 89.9727478.
+    EXPECT_EQ(engine::ZToPercentile(-at), 10.0272589f);
+    EXPECT_EQ(engine::ZToPercentile(-next), 10.0272551f);
+    EXPECT_EQ(engine::ZToPercentile(next), 89.9727478f);
 }
 
 } // namespace
