@@ -62,7 +62,8 @@ bool ReplaceFile(const std::string& path, std::string_view content, FileAccess a
     }
     mode_t mode = DefaultFileMode();
     if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
+        // A file the user may not write (marked read-only) is refused, as opening it for writing would be.
+        if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
             return false;
         mode = st.st_mode & 07777;
     } else if (errno != ENOENT) {

@@ -13,7 +13,8 @@ enum class FileAccess {
 
 // Writes `content` to a temporary file in the target's folder and renames it over the target only after
 // it has been flushed to disk and closed. On failure the temporary file is removed, an existing target is
-// untouched and the result is false. A target that exists but is not a regular file is refused.
+// untouched and the result is false. A target that exists but is not a regular file, or that the user
+// may not write, is refused.
 bool ReplaceFile(const std::string& path, std::string_view content, FileAccess access);
 
 // The folder for the program's private working files: "qavro" in $XDG_RUNTIME_DIR, else in
