@@ -18,7 +18,8 @@ enum class FileAccess {
 bool ReplaceFile(const std::string& path, std::string_view content, FileAccess access);
 
 // The folder for the program's private working files: "qavro" in $XDG_RUNTIME_DIR, else in
-// $XDG_CACHE_HOME or ~/.cache, created for the user alone. Nothing when it cannot be made safe.
+// $XDG_CACHE_HOME, else in ~/.cache (the first that can be made safe), created for the user alone.
+// Nothing when none can.
 std::optional<std::string> PrivateScratchFolder();
 
 } // namespace records

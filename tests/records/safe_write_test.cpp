@@ -234,7 +234,8 @@ TEST(PrivateScratchFolder, ChosenFromTheEnvironmentAndPrivate) {
         EXPECT_EQ(*folder, k.want);
         EXPECT_EQ(ModeOf(*folder), 0700u);
     }
-    // An existing folder open to others is closed; a file in its place is refused.
+    // An existing folder open to others is closed; a file in its place is refused and the next location
+    // is taken, as is the next one after a runtime folder that no longer exists.
     set("XDG_RUNTIME_DIR", a.Path().c_str());
     ASSERT_EQ(::chmod((a.Path() + "/qavro").c_str(), 0755), 0);
     EXPECT_EQ(PrivateScratchFolder(), a.Path() + "/qavro");
@@ -242,6 +243,14 @@ TEST(PrivateScratchFolder, ChosenFromTheEnvironmentAndPrivate) {
     set("XDG_RUNTIME_DIR", b.Path().c_str());
     std::filesystem::remove_all(b.Path() + "/qavro");
     WriteBytes(b.Path() + "/qavro", "not a folder");
+    EXPECT_EQ(PrivateScratchFolder(), c.Path() + "/.cache/qavro");
+    EXPECT_EQ(ReadBytes(b.Path() + "/qavro"), "not a folder");
+    set("XDG_RUNTIME_DIR", (a.Path() + "/gone").c_str());
+    set("XDG_CACHE_HOME", b.Path().c_str());
+    EXPECT_EQ(PrivateScratchFolder(), c.Path() + "/.cache/qavro");
+    // No location can be made safe.
+    std::filesystem::remove_all(c.Path() + "/.cache/qavro");
+    WriteBytes(c.Path() + "/.cache/qavro", "not a folder");
     EXPECT_FALSE(PrivateScratchFolder().has_value());
 
     set("XDG_RUNTIME_DIR", runtime ? runtime->c_str() : nullptr);
