@@ -62,7 +62,8 @@ bool ReplaceFile(const std::string& path, std::string_view content, FileAccess a
     }
     mode_t mode = DefaultFileMode();
     if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
+        // A file the user may not write (marked read-only) is refused, as opening it for writing would be.
+        if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
             return false;
         mode = st.st_mode & 07777;
     } else if (errno != ENOENT) {
@@ -90,29 +91,35 @@ bool ReplaceFile(const std::string& path, std::string_view content, FileAccess a
 std::optional<std::string> PrivateScratchFolder() {
     // Only absolute paths count, as relative ones would depend on the current folder.
     const auto absolute = [](const char* v) { return v != nullptr && v[0] == '/'; };
-    std::string base;
+    // A location that cannot be used (a runtime folder left over from another user's session, say) gives
+    // way to the next, so that the merge still has somewhere private to go.
+    const auto tryBase = [](std::string base) -> std::optional<std::string> {
+        while (base.size() > 1 && base.back() == '/')
+            base.pop_back();
+        const std::string folder = base + "/qavro";
+        if (!EnsurePrivateFolder(folder))
+            return std::nullopt;
+        return folder;
+    };
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); absolute(runtime)) {
-        base = runtime;
-    } else if (const char* cache = std::getenv("XDG_CACHE_HOME"); absolute(cache)) {
-        base = cache;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!absolute(home)) {
-            const passwd* pw = ::getpwuid(::geteuid());
-            home = pw != nullptr ? pw->pw_dir : nullptr;
-        }
-        if (!absolute(home))
-            return std::nullopt;
-        base = std::string(home) + "/.cache";
-        if (::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST)
-            return std::nullopt;
+        if (auto folder = tryBase(runtime))
+            return folder;
     }
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    const std::string folder = base + "/qavro";
-    if (!EnsurePrivateFolder(folder))
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); absolute(cache)) {
+        if (auto folder = tryBase(cache))
+            return folder;
+    }
+    const char* home = std::getenv("HOME");
+    if (!absolute(home)) {
+        const passwd* pw = ::getpwuid(::geteuid());
+        home = pw != nullptr ? pw->pw_dir : nullptr;
+    }
+    if (!absolute(home))
         return std::nullopt;
-    return folder;
+    const std::string base = std::string(home) + "/.cache";
+    if (::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::nullopt;
+    return tryBase(base);
 }
 
 } // namespace records

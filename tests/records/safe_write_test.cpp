@@ -99,7 +99,51 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
+// Runs as an unprivileged user for its lifetime when the tests run as root, who may write any file.
+class UnprivilegedUser {
+public:
+    UnprivilegedUser() : m_saved(::geteuid()) {
+        if (m_saved == 0)
+            m_ok = ::seteuid(65534) == 0;
+    }
+    ~UnprivilegedUser() {
+        if (m_saved == 0 && m_ok) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    uid_t m_saved;
+    bool m_ok = true;
+};
+
 } // namespace
+
+TEST(ReplaceFile, ReadOnlyFilesAreNotReplaced) {
+    const Database db = Sample(3);
+    for (const auto& w : Writers()) {
+        TempDir dir;
+        // The folder is open to everyone: only the file's own mode forbids the write.
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+        const std::string path = dir.File("kept.qav");
+        const std::string old = "marked read-only\r\n";
+        WriteBytes(path, old);
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        platform::ScriptedDialogs dialogs;
+        {
+            UnprivilegedUser user;
+            if (!user.Ok()) {
+                GTEST_SKIP() << "cannot drop privileges";
+            }
+            EXPECT_FALSE(w.write(path, db, dialogs)) << w.name;
+        }
+        EXPECT_EQ(ReadBytes(path), old) << w.name;
+        EXPECT_EQ(ModeOf(path), 0444u) << w.name;
+        EXPECT_EQ(CountEntries(dir.Path()), 1) << w.name;
+        EXPECT_EQ(dialogs.Warnings(), std::vector<std::string>{kCloseError}) << w.name;
+    }
+}
 
 TEST(ReplaceFile, FailingWritesLeaveTheOldFileByteForByte) {
     const Database db = Sample(400);
@@ -190,7 +234,8 @@ TEST(PrivateScratchFolder, ChosenFromTheEnvironmentAndPrivate) {
         EXPECT_EQ(*folder, k.want);
         EXPECT_EQ(ModeOf(*folder), 0700u);
     }
-    // An existing folder open to others is closed; a file in its place is refused.
+    // An existing folder open to others is closed; a file in its place is refused and the next location
+    // is taken, as is the next one after a runtime folder that no longer exists.
     set("XDG_RUNTIME_DIR", a.Path().c_str());
     ASSERT_EQ(::chmod((a.Path() + "/qavro").c_str(), 0755), 0);
     EXPECT_EQ(PrivateScratchFolder(), a.Path() + "/qavro");
@@ -198,6 +243,14 @@ TEST(PrivateScratchFolder, ChosenFromTheEnvironmentAndPrivate) {
     set("XDG_RUNTIME_DIR", b.Path().c_str());
     std::filesystem::remove_all(b.Path() + "/qavro");
     WriteBytes(b.Path() + "/qavro", "not a folder");
+    EXPECT_EQ(PrivateScratchFolder(), c.Path() + "/.cache/qavro");
+    EXPECT_EQ(ReadBytes(b.Path() + "/qavro"), "not a folder");
+    set("XDG_RUNTIME_DIR", (a.Path() + "/gone").c_str());
+    set("XDG_CACHE_HOME", b.Path().c_str());
+    EXPECT_EQ(PrivateScratchFolder(), c.Path() + "/.cache/qavro");
+    // No location can be made safe.
+    std::filesystem::remove_all(c.Path() + "/.cache/qavro");
+    WriteBytes(c.Path() + "/.cache/qavro", "not a folder");
     EXPECT_FALSE(PrivateScratchFolder().has_value());
 
     set("XDG_RUNTIME_DIR", runtime ? runtime->c_str() : nullptr);
