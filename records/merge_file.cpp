@@ -1,6 +1,6 @@
 #include "records/merge_file.h"
-
 #include <algorithm>
+#include <memory>
 
 #include "platform/text.h"
 #include "records/fields.h"
@@ -77,11 +77,11 @@ bool WriteMergeFile(const std::string& path, const Database& db, const CurrentOc
     return ReplaceFileOrWarn(path, MergeFileText(db, current), FileAccess::OwnerOnly, dialogs);
 }
 
-bool ReadMergeFile(const std::string& path, Database& db, const FileState& fs, platform::Dialogs& dialogs) {
-    const auto fail = [&](const char* message) {
-        FailRead(db, dialogs, message);
-        return false;
-    };
+namespace {
+
+// Reads the scratch file over `db`; the message of the failure, or nullptr.
+const char* ReadMergeInto(const std::string& path, Database& db, const FileState& fs) {
+    const auto fail = [](const char* message) { return message; };
     IndividualTable& ind = db.IndividualTable;
     OccasionTable& occ = db.OccasionTable;
     LineReader reader(path);
@@ -138,6 +138,20 @@ bool ReadMergeFile(const std::string& path, Database& db, const FileState& fs, p
             break;
     }
     FinishRead(db, n + 1, row);
+    return nullptr;
+}
+
+} // namespace
+
+bool ReadMergeFile(const std::string& path, Database& db, const FileState& fs, platform::Dialogs& dialogs) {
+    // The database in memory is the user's only copy of the edits: a merge that fails must not lose it, so
+    // the file is read over a copy that replaces the database only when the whole file was read.
+    auto merged = std::make_unique<Database>(db);
+    if (const char* failure = ReadMergeInto(path, *merged, fs)) {
+        dialogs.Warn(failure);
+        return false;
+    }
+    db = std::move(*merged);
     return true;
 }
 

@@ -24,9 +24,9 @@ bool WriteMergeFile(const std::string& path, const Database& db, const CurrentOc
                     platform::Dialogs& dialogs);
 
 // Reads the scratch file back into the database (the caller sets fs.Delimiter to blanks). On failure the
-// user has been told, the database is empty with both counters 0 and the result is false: the caller must
-// then write nothing, or a Close would save the empty database over the user's file. ReadFailed, the
-// database name and the menus are not touched.
+// user has been told, the result is false and the database is exactly as it was before the call (complete,
+// without the shown individual's unmerged edits); ReadFailed, the database name and the menus are not
+// touched.
 bool ReadMergeFile(const std::string& path, Database& db, const FileState& fs, platform::Dialogs& dialogs);
 
 } // namespace records

@@ -140,13 +140,20 @@ TEST_F(MergeTest, BrokenScratchFiles) {
     for (const auto& c : cases) {
         const std::string path = m_dir.File("pppsss");
         WriteBytes(path, c.bytes);
+        ClearDatabase(m_db);
+        m_db.IndividualCount = m_db.OccasionRowCount = 0;
         AddIndividual("OLD", "M", "-9", {1, 2});
+        AddIndividual("NEXT", "F", "01/02/2000", {3});
         m_dialogs.Clear();
         EXPECT_FALSE(ReadMergeFile(path, m_db, m_fs, m_dialogs)) << c.name;
         EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{c.message}) << c.name;
-        EXPECT_EQ(m_db.IndividualCount, 0) << c.name;
-        EXPECT_EQ(m_db.OccasionRowCount, 0) << c.name;
-        EXPECT_EQ(m_db.IndividualTable.IndId[0], "-9") << c.name;
+        // The database in memory is kept whole: nothing of the broken file got in.
+        EXPECT_EQ(m_db.IndividualCount, 2) << c.name;
+        EXPECT_EQ(m_db.OccasionRowCount, 3) << c.name;
+        EXPECT_EQ(m_db.IndividualTable.IndId[0], "OLD") << c.name;
+        EXPECT_EQ(m_db.IndividualTable.IndFirstRow[1], 2) << c.name;
+        EXPECT_EQ(m_db.OccasionTable.OccId[0], "OLD") << c.name;
+        EXPECT_EQ(m_db.OccasionTable.OccHeight[2], 3.0f) << c.name;
     }
     m_dialogs.Clear();
     EXPECT_FALSE(ReadMergeFile(m_dir.File("missing"), m_db, m_fs, m_dialogs));

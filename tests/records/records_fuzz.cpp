@@ -2,6 +2,8 @@
 // or leave counters that do not match the rows.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -205,8 +207,15 @@ TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
 
         dialogs.Clear();
         fs.Delimiter = DelimSpace;
+        const auto countsBefore = std::make_pair(db.IndividualCount, db.OccasionRowCount);
         const bool merged = ReadMergeFile(path, db, fs, dialogs);
-        CheckTables(db, merged, what + " merge");
+        if (merged) {
+            CheckTables(db, true, what + " merge");
+        } else {
+            // A failed merge leaves the database as the system-file read left it.
+            ASSERT_EQ(std::make_pair(db.IndividualCount, db.OccasionRowCount), countsBefore) << what;
+            CheckTables(db, sys.Succeeded, what + " merge kept");
+        }
         succeeded[1] += merged;
         ASSERT_EQ(dialogs.Log().size(), merged ? 0u : 1u) << what;
 
