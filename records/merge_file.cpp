@@ -1,4 +1,5 @@
 #include "records/merge_file.h"
+
 #include <algorithm>
 #include <memory>
 
