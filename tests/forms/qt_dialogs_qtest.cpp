@@ -1,0 +1,124 @@
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <string>
+
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/wait_cursor.h"
+
+namespace {
+
+// What a box on the screen showed, and the button pressed to close it.
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Runs show() while a timer inspects the modal box it opens and answers it: press a button, or Escape when
+// press is NoButton.
+SeenBox AnswerBox(QMessageBox::StandardButton press, const std::function<void()>& show) {
+    SeenBox seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        if (press == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(press)->click();
+    });
+    show();
+    return seen;
+}
+
+} // namespace
+
+class QtDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void screenDialogs() {
+        using platform::Answer;
+        using platform::Buttons;
+        platform::QtDialogs dialogs;
+
+        SeenBox seen = AnswerBox(QMessageBox::Ok, [&] { dialogs.Warn("Bad value"); });
+        QCOMPARE(seen.title, QStringLiteral("QAVRO"));
+        QCOMPARE(seen.text, QStringLiteral("Bad value"));
+        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+        struct Case {
+            Buttons buttons;
+            QMessageBox::StandardButtons shown;
+            QMessageBox::StandardButton press;
+            Answer expected;
+        };
+        const Case cases[] = {
+            {Buttons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, Answer::Ok},
+            {Buttons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, Answer::Cancel},
+            {Buttons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, Answer::Cancel},
+            {Buttons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, Answer::Yes},
+            {Buttons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, Answer::No},
+            {Buttons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No,
+             Answer::No},
+            {Buttons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+             QMessageBox::NoButton, Answer::Cancel},
+        };
+        for (const Case& c : cases) {
+            Answer answer = Answer::Ok;
+            seen = AnswerBox(c.press, [&] { answer = dialogs.Ask("Overwrite existing data?", c.buttons); });
+            QCOMPARE(seen.title, QStringLiteral("QAVRO"));
+            QCOMPARE(seen.text, QStringLiteral("Overwrite existing data?"));
+            QCOMPARE(seen.icon, QMessageBox::NoIcon);
+            QCOMPARE(seen.buttons, c.shown);
+            QCOMPARE(answer, c.expected);
+        }
+
+        for (const bool accept : {true, false}) {
+            QString title;
+            QString label;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                title = box->windowTitle();
+                label = box->labelText();
+                box->setTextValue(QStringLiteral("1/2/2003"));
+                accept ? box->accept() : box->reject();
+            });
+            const std::string typed = dialogs.InputBox("Enter date of birth (dd/mm/yyyy)", "QAVRO");
+            QCOMPARE(title, QStringLiteral("QAVRO"));
+            QCOMPARE(label, QStringLiteral("Enter date of birth (dd/mm/yyyy)"));
+            QCOMPARE(typed, accept ? std::string("1/2/2003") : std::string());
+        }
+    }
+
+    void waitCursorRestoresThePointer() {
+        QVERIFY(!QApplication::overrideCursor());
+        {
+            platform::WaitCursor wait;
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            wait.Restore();
+            QVERIFY(!QApplication::overrideCursor());
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        {
+            platform::WaitCursor outer;
+            { platform::WaitCursor inner; }
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(QtDialogsTest)
+#include "qt_dialogs_qtest.moc"
