@@ -10,6 +10,8 @@
 // q and r are locals: nothing is kept between calls, so the routine is reentrant.
 #include "kx.h"
 
+#include <cmath>
+
 namespace {
 
 // AS 241 PPND16, central region |q| <= 0.425.
@@ -62,16 +64,12 @@ double Poly(const double (&c)[8], double x) {
     return v;
 }
 
-double Sqrt(double x) { return __builtin_sqrt(x); }
-double Log(double x) { return __builtin_log(x); }
-double Fabs(double x) { return x < 0 ? -x : x; }
-
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) void KX(double* p, double* z) {
     const double pv = *p;
     const double q = pv - 0.5;
-    if (Fabs(q) <= kSplit1) {
+    if (std::fabs(q) <= kSplit1) {
         const double r = kConst1 - q * q;
         *z = q * Poly(A, r) / Poly(B, r);
         return;
@@ -82,7 +80,7 @@ extern "C" __attribute__((visibility("default"))) void KX(double* p, double* z) 
         *z = 0;
         return;
     }
-    r = Sqrt(-Log(r));
+    r = std::sqrt(-std::log(r));
     double v;
     if (r <= kSplit2) {
         r -= kConst2;
