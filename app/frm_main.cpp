@@ -61,7 +61,7 @@ void CopyWindowToClipboard(QWidget* form) {
 
 frmMain::frmMain(platform::Dialogs& dialogs, std::string programFolder, QWidget* parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_folder(std::move(programFolder)),
-      m_xk("libxk.so", "XK", m_folder) {
+      m_xk("libxk.so", "XK", m_folder), m_kx("libkx.so", "KX", m_folder) {
     if (!m_folder.empty() && m_folder.back() != '/')
         m_folder += '/';
     setWindowTitle(QStringLiteral("QAVRO"));
@@ -82,10 +82,11 @@ void frmMain::CreateMenus() {
     AddItems(bar->addMenu(QStringLiteral("&Edit")), kEditCaptions, m_mnuEditItem,
              [this](int i) { mnuEditItem_Click(i); });
     m_mnuEditItem[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    // The Norms and Options commands open windows that are not part of the program yet: their items are
-    // shown, disabled and not connected.
+    // The Norms commands open windows that are not part of the program yet: their items are shown, disabled
+    // and not connected.
     AddItems(bar->addMenu(QStringLiteral("No&rms")), kNormCaptions, m_mnuNormLItem, nullptr);
-    AddItems(bar->addMenu(QStringLiteral("O&ptions")), kOptionCaptions, m_mnuOptionItem, nullptr);
+    AddItems(bar->addMenu(QStringLiteral("O&ptions")), kOptionCaptions, m_mnuOptionItem,
+             [this](int i) { mnuOptionItem_Click(i); });
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     m_HContents = help->addAction(QStringLiteral("Con&tents and Index"));
@@ -103,8 +104,6 @@ void frmMain::CreateMenus() {
         m_mnuFileItem[static_cast<size_t>(i)]->setEnabled(false);
     m_mnuEditItem[1]->setEnabled(false);
     for (QAction* a : m_mnuNormLItem)
-        a->setEnabled(false);
-    for (QAction* a : m_mnuOptionItem)
         a->setEnabled(false);
 }
 
