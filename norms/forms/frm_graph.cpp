@@ -51,9 +51,31 @@ QMdiSubWindow* frmGraph::SubWindow() const { return qobject_cast<QMdiSubWindow*>
 void frmGraph::SetLegendText(const std::string& text) {
     if (!m_legend)
         return;
-    QString t = QString::fromStdString(text);
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    m_legend->setText(t);
+    // Each line's dash takes the colour of its curve, so that the user can tell the curves apart.
+    const norms::CentileSettings& s = m_ws.Centiles;
+    QString html = QStringLiteral("<pre style=\"margin:0\">");
+    int line = 0;
+    for (const QString& part : QString::fromStdString(text).split(QStringLiteral("\r\n"))) {
+        QString escaped = part.toHtmlEscaped();
+        if (part.startsWith(QLatin1String(" - ")) && ++line < static_cast<int>(s.CentileLegend.size())) {
+            const float v = s.CentileLegend[static_cast<size_t>(line)];
+            int curve = 0;
+            for (int k = 1; k < static_cast<int>(s.CentileP.size()) && !curve; ++k)
+                if (s.CentileP[static_cast<size_t>(k)] == v)
+                    curve = k;
+            if (curve)
+                escaped = QStringLiteral("<span style=\"color:%1\"><b>&#8212;</b></span>")
+                              .arg(platform::GraphControl::SetColour(curve).name()) +
+                          escaped.mid(2);
+        }
+        html += escaped + QLatin1Char('\n');
+    }
+    html.chop(1);
+    html += QStringLiteral("</pre>");
+    m_legend->setTextFormat(Qt::RichText);
+    m_legend->setText(html);
+    m_legendText = QString::fromStdString(text);
+    m_legendText.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     Form_Resize();
 }
 

@@ -41,6 +41,8 @@ public:
 
     platform::GraphControl* Graph() const { return m_graph; }
     QLabel* Label1() const { return m_legend; }
+    // The legend's caption as plain text (the label shows it with each line's curve colour).
+    const QString& LegendText() const { return m_legendText; }
     bool IsCentileChart() const;
     // Where the load placed the window, in twips of the MDI area.
     const norms::ChartPlacement& Placement() const { return m_place; }
@@ -57,6 +59,7 @@ private:
     platform::Grid& m_source;
     platform::GraphControl* m_graph;
     QLabel* m_legend = nullptr;
+    QString m_legendText;
     norms::ChartPlacement m_place;
     bool m_loaded = false;
     bool m_unloaded = false;

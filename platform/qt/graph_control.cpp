@@ -88,7 +88,10 @@ void GraphControl::Layout() {
 void GraphControl::Render() {
     ClearSymbols();
     m_chart->removeAllSeries();
-    SetAxis(m_xAxis, XAxis());
+    // About five labelled ages, so the labels never crowd.
+    AxisRange x = XAxis();
+    x.step = NiceStep(x.max - x.min, 5);
+    SetAxis(m_xAxis, x);
     SetAxis(m_yAxis, YAxis());
     m_xAxis->setTitleText(QString::fromStdString(BottomTitle()));
     m_yAxis->setTitleText(QString::fromStdString(LeftTitle()));
