@@ -27,6 +27,13 @@ struct Workspace {
     std::string DatabaseName;
     std::int16_t WindowFontSize = 8;
 
+    // What the shown individual's entry held when it was shown, so that dropping its edits restores it.
+    struct ShownEntry {
+        int Individual = -1;
+        std::string Gender;
+        std::string BirthDate;
+    } Shown;
+
     records::LabelSet StandardLabels;
 
     engine::ReferenceTables Reference;
