@@ -229,12 +229,15 @@ void frmMain::UpdateWindowList() {
 }
 
 void frmMain::HContents_Click() {
+    const bool fresh = !m_help;
     if (!m_help)
         m_help = new HelpWindow(this);
     if (!m_help->Open(QString::fromStdString(m_helpFile))) {
         m_dialogs.Warn("The help file " + m_helpFile + " cannot be opened.");
         return;
     }
+    if (fresh || !m_help->isVisible())
+        m_help->PlaceOver(this);
     m_help->show();
     m_help->raise();
     m_help->activateWindow();
