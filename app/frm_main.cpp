@@ -109,6 +109,8 @@ frmMain::frmMain(platform::Dialogs& dialogs, platform::FileDialogs* fileDialogs,
       m_folder(std::move(programFolder)), m_xk("libxk.so", "XK", m_folder) {
     if (!m_folder.empty() && m_folder.back() != '/')
         m_folder += '/';
+    m_ws.ProgramFolder = m_folder;
+    m_ws.ShowIndividualsDialog = [this] { ShowIndividualsDialog(); };
     setWindowTitle(QStringLiteral("QAVRO"));
     m_mdi = new QMdiArea(this);
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -119,7 +121,11 @@ frmMain::frmMain(platform::Dialogs& dialogs, platform::FileDialogs* fileDialogs,
         screenDialogs->SetParent(this);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The child windows go while the workspace they work on still exists.
+    for (QMdiSubWindow* child : m_mdi->subWindowList())
+        delete child;
+}
 
 void frmMain::CreateMenus() {
     QMenuBar* bar = menuBar();
@@ -170,6 +176,7 @@ bool frmMain::MDIForm_Load() {
 }
 
 void frmMain::mnuFileItem_Click(int index) {
+    norms::CommitRawDataEdit(m_ws);
     switch (index) {
     case ItemNew:
         return FileNew();
@@ -189,6 +196,7 @@ void frmMain::mnuFileItem_Click(int index) {
 }
 
 void frmMain::mnuEditItem_Click(int index) {
+    norms::CommitRawDataEdit(m_ws);
     if (index == 0)
         CopyWindowToClipboard(ActiveForm());
     else if (index == 1)
@@ -196,6 +204,7 @@ void frmMain::mnuEditItem_Click(int index) {
 }
 
 void frmMain::mnuWindowItem_Click(int index) {
+    norms::CommitRawDataEdit(m_ws);
     if (index == 0)
         TileHorizontally(m_mdi);
     else if (index == 1)

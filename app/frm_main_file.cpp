@@ -6,7 +6,8 @@
 
 #include "app/frm_main.h"
 #include "norms/reset_workspace.h"
-#include "norms/scratch_merge.h"
+#include "norms/raw_data.h"
+#include "records/forms/frm_data.h"
 #include "platform/qt/wait_cursor.h"
 #include "records/file_names.h"
 #include "records/forms/frm_type.h"
@@ -171,12 +172,14 @@ void frmMain::FileSaveAs() {
     platform::WaitCursor wait;
     if (Unsaved()) {
         // A merge that failed has told the user; writing without the shown individual's edits would lose
-        // them from the copy without a word.
-        const std::string scratch = ScratchFile();
-        if (!norms::MergeShownIndividual(m_ws, scratch, m_dialogs))
+        // them from the copy without a word. Save As writes a copy: the flags stay as they were.
+        const std::int16_t databaseChanged = m_ws.DatabaseChanged;
+        const bool merged = norms::MergeShownIndividual(m_ws, m_dialogs);
+        m_ws.DatabaseChanged = databaseChanged;
+        if (!merged)
             return;
         std::error_code ec;
-        std::filesystem::remove(scratch, ec);
+        std::filesystem::remove(ScratchFile(), ec);
     }
     if (records::IsSystemFileName(path)) {
         records::WriteSystemFile(path, m_ws.Database, m_ws.StandardLabels, m_dialogs);
@@ -208,7 +211,7 @@ void frmMain::FileClose() {
                     return;
             }
             platform::WaitCursor wait;
-            if (!norms::MergeShownIndividual(m_ws, ScratchFile(), m_dialogs))
+            if (!norms::MergeShownIndividual(m_ws, m_dialogs))
                 return;
             // A failed write has told the user; the database stays open so that nothing is lost.
             if (!records::WriteSystemFile(target, m_ws.Database, m_ws.StandardLabels, m_dialogs))
@@ -312,16 +315,22 @@ std::string frmMain::ScratchFile() {
 
 // The raw-data window.
 
-void frmMain::OpenDataWindow() {}
+void frmMain::OpenDataWindow() { frmData::Load(m_ws, m_dialogs, m_mdi); }
 
-void frmMain::CommitOpenEdit() {}
+void frmMain::CommitOpenEdit() { norms::CommitRawDataEdit(m_ws); }
 
-std::string frmMain::ShownIdCaption() { return std::string(); }
+std::string frmMain::ShownIdCaption() {
+    const frmData* data = frmData::Find(m_mdi);
+    return data ? data->IdCaption() : std::string();
+}
 
 void frmMain::ShowIndividual(int k) {
     const records::IndividualTable& ind = m_ws.Database.IndividualTable;
     m_ws.Shown.Individual = -1;
+    frmData* data = frmData::Load(m_ws, m_dialogs, m_mdi);
     if (k < 0 || k >= m_ws.Database.IndividualCount)
         return;
+    // What the entry holds now is what dropping the window's edits goes back to.
     m_ws.Shown = {k, ind.IndGender[static_cast<size_t>(k)], ind.IndBirthDate[static_cast<size_t>(k)]};
+    data->ShowIndividual(static_cast<std::int16_t>(k));
 }

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "norms/reset_workspace.h"
-#include "norms/scratch_merge.h"
+#include "norms/raw_data.h"
 #include "norms/workspace.h"
 #include "platform/qt/place.h"
 #include "platform/qt/twips.h"
@@ -158,7 +158,7 @@ void frmId::cmdSelect_Click() {
         if (a == platform::Answer::Yes) {
             platform::WaitCursor wait;
             // A failed merge has told the user; the edits stay in the window, as after Cancel.
-            if (!norms::MergeShownIndividual(m_ws, m_host.ScratchFile(), m_dialogs))
+            if (!norms::MergeShownIndividual(m_ws, m_dialogs))
                 return;
             m_ws.DatabaseChanged = 1;
         } else {

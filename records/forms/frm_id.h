@@ -27,8 +27,6 @@ public:
     virtual std::string ShownIdCaption() = 0;
     // Loads the raw-data window again and shows individual k; the workspace has been reset.
     virtual void ShowIndividual(int k) = 0;
-    // Where the scratch merge file lives; "" when there is no place for it.
-    virtual std::string ScratchFile() = 0;
 };
 
 class frmId : public QDialog {
