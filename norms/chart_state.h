@@ -4,6 +4,7 @@
 // being drawn.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,23 +65,26 @@ struct PointSeries {
     void Recreate(int k);
 };
 
-// The window table of one class: a window and an open flag per slot.
-template <std::size_t N>
-struct ChartSlots {
-    std::array<ChartWindow*, N> Windows{};
-    std::array<std::int16_t, N> Open{};
-};
+inline constexpr int DataChartSlots = 9;
 
+// The raw-data window's charts: a window and an open flag per PlotKind (slots 2 to 5 used).
 struct DataChartSet {
-    ChartSlots<9> DataCharts; // DataChartWindows, DataChartOpen: slots 2 to 5 used
+    std::array<ChartWindow*, DataChartSlots> DataChartWindows{};
+    std::array<std::int16_t, DataChartSlots> DataChartOpen{};
     PlotKind DataChartKind = 0;
     PointSeries DataPoints; // DataPointY, DataPointX, DataPointSymbol
+    // Opens (or replaces) the chart of a slot with its caption, plotting the marked cells of grid; the
+    // raw-data window's Graph has checked the column. Filled by the program's chart windows.
+    std::function<void(PlotKind slot, const std::string& caption, platform::Grid& grid)> Open;
 };
 
 struct NormChartSet {
-    ChartSlots<6> HeightCharts; // HeightChartWindows, HeightChartOpen
-    ChartSlots<6> WeightCharts; // WeightChartWindows, WeightChartOpen
-    ChartSlots<2> WhCharts;     // WhChartWindows, WhChartOpen: slot 0 used
+    std::array<ChartWindow*, 6> HeightChartWindows{};
+    std::array<std::int16_t, 6> HeightChartOpen{};
+    std::array<ChartWindow*, 6> WeightChartWindows{};
+    std::array<std::int16_t, 6> WeightChartOpen{};
+    std::array<ChartWindow*, 2> WhChartWindows{}; // slot 0 used
+    std::array<std::int16_t, 2> WhChartOpen{};
     ResultPlotKind NormChartKind = 0;
     std::int16_t WhChartKind = 0;
     ResultPlotKind ResultChartKind = 0;

@@ -17,16 +17,9 @@ constexpr ChartClassInfo Classes[ChartClassCount] = {
     {"frmWhgraph", "Whgraph", 3000, 6000, 2},
 };
 
-template <std::size_t N>
-ChartWindow** SlotWindow(ChartSlots<N>& slots, int slot) {
-    return slot >= 0 && static_cast<std::size_t>(slot) < N ? &slots.Windows[static_cast<std::size_t>(slot)]
-                                                           : nullptr;
-}
-
-template <std::size_t N>
-std::int16_t* SlotOpen(ChartSlots<N>& slots, int slot) {
-    return slot >= 0 && static_cast<std::size_t>(slot) < N ? &slots.Open[static_cast<std::size_t>(slot)]
-                                                           : nullptr;
+template <typename T, std::size_t N>
+T* Slot(std::array<T, N>& table, int slot) {
+    return slot >= 0 && static_cast<std::size_t>(slot) < N ? &table[static_cast<std::size_t>(slot)] : nullptr;
 }
 
 bool IsCentileKind(int kind) { return kind == PlotHeight || kind == PlotWeight; }
@@ -45,13 +38,13 @@ const ChartClassInfo& ChartClassOf(ChartClass cls) { return Classes[static_cast<
 ChartWindow** ChartSlotWindow(Workspace& ws, ChartClass cls, int slot) {
     switch (cls) {
     case ChartClass::Data:
-        return SlotWindow(ws.DataCharts.DataCharts, slot);
+        return Slot(ws.DataCharts.DataChartWindows, slot);
     case ChartClass::Height:
-        return SlotWindow(ws.NormCharts.HeightCharts, slot);
+        return Slot(ws.NormCharts.HeightChartWindows, slot);
     case ChartClass::Weight:
-        return SlotWindow(ws.NormCharts.WeightCharts, slot);
+        return Slot(ws.NormCharts.WeightChartWindows, slot);
     case ChartClass::Wh:
-        return SlotWindow(ws.NormCharts.WhCharts, slot);
+        return Slot(ws.NormCharts.WhChartWindows, slot);
     }
     return nullptr;
 }
@@ -59,13 +52,13 @@ ChartWindow** ChartSlotWindow(Workspace& ws, ChartClass cls, int slot) {
 std::int16_t* ChartSlotOpen(Workspace& ws, ChartClass cls, int slot) {
     switch (cls) {
     case ChartClass::Data:
-        return SlotOpen(ws.DataCharts.DataCharts, slot);
+        return Slot(ws.DataCharts.DataChartOpen, slot);
     case ChartClass::Height:
-        return SlotOpen(ws.NormCharts.HeightCharts, slot);
+        return Slot(ws.NormCharts.HeightChartOpen, slot);
     case ChartClass::Weight:
-        return SlotOpen(ws.NormCharts.WeightCharts, slot);
+        return Slot(ws.NormCharts.WeightChartOpen, slot);
     case ChartClass::Wh:
-        return SlotOpen(ws.NormCharts.WhCharts, slot);
+        return Slot(ws.NormCharts.WhChartOpen, slot);
     }
     return nullptr;
 }
@@ -196,6 +189,8 @@ void UnloadChartClass(Workspace& ws, ChartClass cls) {
     }
     ChartCascade(ws, cls) = 0;
 }
+
+void UnloadDataCharts(Workspace& ws) { UnloadChartClass(ws, ChartClass::Data); }
 
 void RefreshCentileCharts(Workspace& ws) {
     for (int slot : {PlotHeight, PlotWeight})

@@ -55,6 +55,9 @@ std::string PercentileLegend(const CentileSettings& settings);
 // Closes every open window of the class and clears their flags; the counter goes to 0.
 void UnloadChartClass(Workspace& ws, ChartClass cls);
 
+// Unloads the open data charts (the raw-data window closing, its Delete All).
+void UnloadDataCharts(Workspace& ws);
+
 void RefreshCentileCharts(Workspace& ws);
 // The data chart of DataChartKind, when it is open.
 void RefreshDataChart(Workspace& ws);

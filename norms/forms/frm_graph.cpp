@@ -159,3 +159,9 @@ frmGraph* OpenChartWindow(QMdiArea* mdi, norms::Workspace& ws, norms::ChartClass
     *open = 1;
     return form;
 }
+
+void InstallChartWindows(QMdiArea* mdi, norms::Workspace& ws) {
+    ws.DataCharts.Open = [mdi, &ws](norms::PlotKind slot, const std::string& caption, platform::Grid& grid) {
+        OpenChartWindow(mdi, ws, norms::ChartClass::Data, slot, caption, grid);
+    };
+}

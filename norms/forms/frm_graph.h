@@ -69,3 +69,6 @@ private:
 // its caption, loads and shows it, and sets the slot's flag.
 frmGraph* OpenChartWindow(QMdiArea* mdi, norms::Workspace& ws, norms::ChartClass cls, std::int16_t slot,
                           const std::string& caption, platform::Grid& source);
+
+// Fills the workspace's route by which the raw-data window opens its charts in the MDI area.
+void InstallChartWindows(QMdiArea* mdi, norms::Workspace& ws);

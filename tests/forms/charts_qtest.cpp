@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(a->SubWindow()->size(), QSize(Twips(4400), Twips(4000)));
         QCOMPARE(a->SubWindow()->windowTitle(), QStringLiteral("Height Norms"));
         a->SubWindow()->close();
-        QCOMPARE(f.ws.DataCharts.DataCharts.Open[norms::PlotHeight], std::int16_t(0));
+        QCOMPARE(f.ws.DataCharts.DataChartOpen[norms::PlotHeight], std::int16_t(0));
         QCOMPARE(f.ws.Cascades.DataChartCascade, std::int16_t(1));
         frmGraph* c = f.Open(norms::ChartClass::Data, norms::PlotWeight, f.grdData, "Weight Norms");
         QCOMPARE(c->SubWindow()->pos(), QPoint(Twips(6600), Twips(1600)));
@@ -89,8 +89,8 @@ private slots:
         QTRY_VERIFY(firstSub.isNull());
         QCOMPARE(f.mdi.subWindowList().size(), 1);
         QCOMPARE(f.ws.Cascades.DataChartCascade, std::int16_t(1));
-        QCOMPARE(f.ws.DataCharts.DataCharts.Windows[norms::PlotHeight], static_cast<norms::ChartWindow*>(second));
-        QCOMPARE(f.ws.DataCharts.DataCharts.Open[norms::PlotHeight], std::int16_t(1));
+        QCOMPARE(f.ws.DataCharts.DataChartWindows[norms::PlotHeight], static_cast<norms::ChartWindow*>(second));
+        QCOMPARE(f.ws.DataCharts.DataChartOpen[norms::PlotHeight], std::int16_t(1));
         QCOMPARE(second->SubWindow()->pos(), QPoint(Twips(6300), Twips(1300)));
     }
 

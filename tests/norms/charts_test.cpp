@@ -441,7 +441,7 @@ TEST_F(Charts, ChartWindowsCascadeAndReuseTheHighestOpenOffset) {
     EXPECT_EQ(pb.left, 6600);
     EXPECT_EQ(pb.top, 1600);
     a.Unload();
-    EXPECT_EQ(ws.DataCharts.DataCharts.Open[norms::PlotHeight], 0);
+    EXPECT_EQ(ws.DataCharts.DataChartOpen[norms::PlotHeight], 0);
     EXPECT_EQ(ws.Cascades.DataChartCascade, 1);
     EXPECT_EQ(c.Open().top, 1600);
     // Each class counts on its own; the norm charts start lower.
@@ -452,7 +452,7 @@ TEST_F(Charts, ChartWindowsCascadeAndReuseTheHighestOpenOffset) {
     EXPECT_EQ(ws.Cascades.DataChartCascade, 0);
     EXPECT_EQ(b.unloads, 1);
     EXPECT_EQ(c.unloads, 1);
-    EXPECT_EQ(ws.DataCharts.DataCharts.Open[norms::PlotZHeight], 0);
+    EXPECT_EQ(ws.DataCharts.DataChartOpen[norms::PlotZHeight], 0);
     EXPECT_EQ(ws.Cascades.HeightChartCascade, 1);
 }
 
