@@ -254,7 +254,7 @@ void FitBlock(const RegressionDesign& design, const float* responses, int stride
     const int N = design.N;
     const int col = k * (k - 1) / 2; // column k of a packed matrix starts after col
     using Lane = double[Lanes];
-    Lane ssp[LinRegressMaxColumns + 1];   // column k of the SSP, rows 1..k
+    Lane ssp[LinRegressMaxColumns + 1]; // column k of the SSP, rows 1..k
     Lane meanK = {};
     Lane c[MaxPacked] = {}; // column k of the factor, then the inverse (rows read from the design)
     std::int16_t status[Lanes];

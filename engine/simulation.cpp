@@ -151,8 +151,8 @@ struct DrawnDeviates {
 };
 
 template <class Model, class Deviates>
-void Replicates(const Model& model, const double* U, const float* basis, int n, int R,
-                float* trajectories, Deviates& deviates) {
+void Replicates(const Model& model, const double* U, const float* basis, int n, int R, float* trajectories,
+                Deviates& deviates) {
     constexpr int Q = Model::Q;
     double u[Q + 1];
     double b[Q + 1];
