@@ -77,9 +77,9 @@ TEST_F(MergeTest, LineFormat) {
     m_db.OccasionTable.OccMeasureDate[0] = "";
     Show(1, {});
     // Dates are copied as stored, empty texts become "-9", and a shown individual without occasions still
-    // gets one line of missing values.
-    EXPECT_EQ(MergeFileText(m_db, m_current), "A  M  0.80  80.25  10.50  1/2/2000  -9\r\n"
-                                              "B  -9  -9.00  -9.00  -9.00  -9  -9\r\n");
+    // gets one line of missing values. Every field ends in a tab.
+    EXPECT_EQ(MergeFileText(m_db, m_current), "A\tM\t0.80\t80.25\t10.50\t1/2/2000\t-9\t\r\n"
+                                              "B\t-9\t-9.00\t-9.00\t-9.00\t-9\t-9\t\r\n");
 }
 
 TEST_F(MergeTest, TheShownIndividualGainsARow) {
@@ -132,10 +132,13 @@ TEST_F(MergeTest, BrokenScratchFiles) {
     const std::vector<Case> cases = {
         {"no line", "", "The file is empty!"},
         {"empty lines only", "\r\n\r\n", "The file is empty!"},
-        {"an ID with a blank", "A  M  1.00  80.00  10.00  -9  -9\r\nB C  F  1.00  80.00  10.00  -9  -9\r\n",
-         kOpenError},
-        {"a missing number", "A  M  1.00  80.00\r\n", kOpenError},
-        {"a number beyond single precision", "A  M  1.00  1e39  10.00  -9  -9\r\n", kOpenError},
+        {"fields separated by blanks", "A  M  1.00  80.00  10.00  -9  -9\r\n", kOpenError},
+        {"a missing number", "A\tM\t1.00\t80.00\r\n", kOpenError},
+        {"a number that is not one", "A\tM\t1.00\tM\t10.00\t-9\t-9\t\r\n", kOpenError},
+        {"a number beyond single precision", "A\tM\t1.00\t1e39\t10.00\t-9\t-9\t\r\n", kOpenError},
+        {"a line longer than any the program writes",
+         "A\tM\t1.00\t80.00\t10.00\t-9\t-9\t\r\n" + std::string(70000, 'x') + "\r\n",
+         "Line 2 of the file is longer than 65536 characters, check the data please."},
     };
     for (const auto& c : cases) {
         const std::string path = m_dir.File("pppsss");
@@ -163,7 +166,7 @@ TEST_F(MergeTest, BrokenScratchFiles) {
 TEST_F(MergeTest, CapacityAndEmptyLines) {
     std::string bytes = "\r\n";
     for (int k = 0; k < 203; ++k)
-        bytes.append("P").append(std::to_string(k)).append("  M  1.00  80.00  10.00  -9  -9\r\n\n");
+        bytes.append("P").append(std::to_string(k)).append("\tM\t1.00\t80.00\t10.00\t-9\t-9\t\r\n\n");
     const std::string path = m_dir.File("pppsss");
     WriteBytes(path, bytes);
     ASSERT_TRUE(ReadMergeFile(path, m_db, m_fs, m_dialogs));

@@ -263,13 +263,14 @@ TEST_F(TextFileTest, FixedLayoutExportWidths) {
         FileLayout layout;
         std::string want;
     };
+    // The empty gender is written "-9": blanks would let the age take its place on import.
     const std::vector<Case> cases = {
         {LayoutHtWt,
-         "A1          M       1.50   80.50   10.25   \r\nABCDEFGHIJK         -9.00  123.46  -9.00   \r\n"},
+         "A1          M       1.50   80.50   10.25   \r\nABCDEFGHIJK -9      -9.00  123.46  -9.00   \r\n"},
         {LayoutWtHt,
-         "A1          M       1.50   10.25   80.50   \r\nABCDEFGHIJK         -9.00  -9.00   123.46  \r\n"},
-        {LayoutHt, "A1          M       1.50   80.50   \r\nABCDEFGHIJK         -9.00  123.46  \r\n"},
-        {LayoutWt, "A1          M       1.50   10.25   \r\nABCDEFGHIJK         -9.00  -9.00   \r\n"},
+         "A1          M       1.50   10.25   80.50   \r\nABCDEFGHIJK -9      -9.00  -9.00   123.46  \r\n"},
+        {LayoutHt, "A1          M       1.50   80.50   \r\nABCDEFGHIJK -9      -9.00  123.46  \r\n"},
+        {LayoutWt, "A1          M       1.50   10.25   \r\nABCDEFGHIJK -9      -9.00  -9.00   \r\n"},
         // The layout left by opening a system file, and an unknown one, write an empty file.
         {LayoutSystem, ""},
         {LayoutUnknown, ""},
