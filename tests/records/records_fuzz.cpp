@@ -75,8 +75,9 @@ public:
 
     // Lines of plausible fields in the system, scratch or delimited form.
     std::string Plausible() {
-        static const char* kSeparators[] = {" ", "  ", "\t", ","};
-        const char* sep = kSeparators[Below(4)];
+        // Tabs twice, as the scratch file separates its fields by them.
+        static const char* kSeparators[] = {" ", "  ", "\t", ",", "\t"};
+        const char* sep = kSeparators[Below(5)];
         std::string s;
         if (Below(2) == 0)
             s = "ID          GENDER  AGE    HEIGHT  WEIGHT  DOB         DOM         \r\n";
