@@ -113,10 +113,12 @@ bool MergeNumbersWritable(const Database& db, const CurrentOccasionTable& curren
 
 bool WriteMergeFile(const std::string& path, const Database& db, const CurrentOccasionTable& current,
                     platform::Dialogs& dialogs) {
-    if (!MergeNumbersWritable(db, current, dialogs))
-        return false;
-    // The file holds the children's data: it is kept private to the user.
-    return WriteTextOrWarn(path, [&] { return MergeFileText(db, current); }, FileAccess::OwnerOnly, dialogs);
+    return WriteGuarded(dialogs, [&] {
+        if (!MergeNumbersWritable(db, current, dialogs))
+            return false;
+        // The file holds the children's data: it is kept private to the user.
+        return ReplaceFileOrWarn(path, MergeFileText(db, current), FileAccess::OwnerOnly, dialogs);
+    });
 }
 
 namespace {

@@ -2,8 +2,6 @@
 
 #include "records/messages.h"
 
-#include <new>
-
 namespace records {
 
 void FailRead(Database& db, platform::Dialogs& dialogs, const std::string& message) {
@@ -23,18 +21,6 @@ bool ReplaceFileOrWarn(const std::string& path, std::string_view content, FileAc
         return true;
     dialogs.Warn(MsgCloseError);
     return false;
-}
-
-bool WriteTextOrWarn(const std::string& path, const std::function<std::string()>& make, FileAccess access,
-                     platform::Dialogs& dialogs) {
-    std::string content;
-    try {
-        content = make();
-    } catch (const std::bad_alloc&) {
-        dialogs.Warn(MsgCloseError);
-        return false;
-    }
-    return ReplaceFileOrWarn(path, content, access, dialogs);
 }
 
 void StartIndividual(Database& db, int k, int row, bool takeBirthDate) {

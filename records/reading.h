@@ -1,12 +1,13 @@
 #pragma once
 // Steps the database readers and writers share.
-#include <functional>
+#include <new>
 #include <string>
 
 #include "platform/dialogs.h"
 #include "records/database.h"
 #include "records/fields.h"
 #include "records/file_state.h"
+#include "records/messages.h"
 #include "records/safe_write.h"
 
 namespace records {
@@ -21,10 +22,16 @@ std::string ReadFailureMessage(LineReader::Status status, const LineReader& read
 bool ReplaceFileOrWarn(const std::string& path, std::string_view content, FileAccess access,
                        platform::Dialogs& dialogs);
 
-// As ReplaceFileOrWarn with the content made by `make`; a content too large for the memory is a failed
-// write, not an end of the program.
-bool WriteTextOrWarn(const std::string& path, const std::function<std::string()>& make, FileAccess access,
-                     platform::Dialogs& dialogs);
+// Runs a writer; memory that runs out on the way is a failed write that the user is told of, not an end
+// of the program. (A template, as wrapping the writer in a std::function could itself run out.)
+template <typename Write> bool WriteGuarded(platform::Dialogs& dialogs, const Write& write) {
+    try {
+        return write();
+    } catch (const std::bad_alloc&) {
+        dialogs.Warn(MsgCloseError);
+        return false;
+    }
+}
 
 // Individual k starts at `row` and takes the row's ID and gender, and its date of birth when asked.
 void StartIndividual(Database& db, int k, int row, bool takeBirthDate);

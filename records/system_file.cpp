@@ -37,10 +37,11 @@ std::string SystemFileText(const Database& db, const LabelSet& standardLabels) {
 
 bool WriteSystemFile(const std::string& path, const Database& db, const LabelSet& standardLabels,
                      platform::Dialogs& dialogs) {
-    if (!RowsWritable(db, WrittenNumbers{}, dialogs) || !ConfirmIdCuts(db, StandardWidths[VarId], dialogs))
-        return false;
-    return WriteTextOrWarn(path, [&] { return SystemFileText(db, standardLabels); }, FileAccess::Shared,
-                           dialogs);
+    return WriteGuarded(dialogs, [&] {
+        if (!RowsWritable(db, WrittenNumbers{}, dialogs) || !ConfirmIdCuts(db, StandardWidths[VarId], dialogs))
+            return false;
+        return ReplaceFileOrWarn(path, SystemFileText(db, standardLabels), FileAccess::Shared, dialogs);
+    });
 }
 
 namespace {

@@ -278,28 +278,29 @@ std::string ExportText(const Database& db, FileState& fs) {
 }
 
 bool ExportTextFile(const std::string& path, const Database& db, FileState& fs, platform::Dialogs& dialogs) {
-    // What the layout writes: a value of a column it leaves out is no reason to refuse the save.
-    WrittenNumbers which{false, false, false};
-    bool writesId = false;
-    if (fs.LayoutCode == LayoutLabelled) {
-        for (int i = 0; i < 7; ++i) {
-            const int v = fs.ColumnVariable[i];
+    return WriteGuarded(dialogs, [&] {
+        // What the layout writes: a value of a column it leaves out is no reason to refuse the save.
+        WrittenNumbers which{false, false, false};
+        bool writesId = false;
+        const auto note = [&](int v) {
             which.age |= v == VarAge;
             which.height |= v == VarHeight;
             which.weight |= v == VarWeight;
             writesId |= v == VarId;
+        };
+        if (fs.LayoutCode == LayoutLabelled) {
+            for (int v : fs.ColumnVariable)
+                note(v);
+        } else if (fs.LayoutCode >= LayoutHtWt && fs.LayoutCode < LayoutLabelled) {
+            note(VarId);
+            for (StandardVariable v : FixedColumns(fs.LayoutCode))
+                note(v);
         }
-    } else if (fs.LayoutCode >= LayoutHtWt && fs.LayoutCode < LayoutLabelled) {
-        writesId = true;
-        for (StandardVariable v : FixedColumns(fs.LayoutCode)) {
-            which.age |= v == VarAge;
-            which.height |= v == VarHeight;
-            which.weight |= v == VarWeight;
-        }
-    }
-    if (!RowsWritable(db, which, dialogs) || (writesId && !ConfirmIdCuts(db, StandardWidths[VarId], dialogs)))
-        return false;
-    return WriteTextOrWarn(path, [&] { return ExportText(db, fs); }, FileAccess::Shared, dialogs);
+        if (!RowsWritable(db, which, dialogs) ||
+            (writesId && !ConfirmIdCuts(db, StandardWidths[VarId], dialogs)))
+            return false;
+        return ReplaceFileOrWarn(path, ExportText(db, fs), FileAccess::Shared, dialogs);
+    });
 }
 
 } // namespace records

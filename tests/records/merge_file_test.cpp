@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -175,4 +176,47 @@ TEST_F(MergeTest, CapacityAndEmptyLines) {
     EXPECT_EQ(m_db.OccasionRowCount, 201);
     EXPECT_EQ(m_db.IndividualTable.IndId[200], "P200");
     EXPECT_EQ(m_db.OccasionTable.OccId[201], "-9");
+}
+
+TEST_F(MergeTest, EveryIdGenderAndDateSurvivesRepeatedMerges) {
+    // Empty texts, blanks inside and around them, and texts that are no dates: with blanks as separators
+    // the first of them made every later merge fail, dropping the shown child's edits each time.
+    AddIndividual("", "", "", {50});
+    AddIndividual("Anna Maria", "f emale", " 1/2/2000 ", {60, 61});
+    AddIndividual("  ", "M", "12 Jan 2000", {70});
+    AddIndividual("Zoë 李", " ", "-9", {80});
+    m_db.OccasionTable.OccMeasureDate[1] = "3 / 4 / 2005 ";
+    const Database before = m_db;
+    for (int round = 0; round < 3; ++round) {
+        Show(1, {60, 61, 62 + static_cast<float>(round)});
+        m_current.CurrentDates[0] = "3 / 4 / 2005 ";
+        ASSERT_TRUE(Merge()) << round;
+        EXPECT_TRUE(m_dialogs.Log().empty());
+        ASSERT_EQ(m_db.IndividualCount, 4);
+        const auto& ind = m_db.IndividualTable;
+        EXPECT_EQ(ind.IndId[0], "-9");
+        EXPECT_EQ(ind.IndGender[0], "-9");
+        EXPECT_EQ(ind.IndBirthDate[0], "-9");
+        for (int k = 1; k < 4; ++k) {
+            EXPECT_EQ(ind.IndId[k], before.IndividualTable.IndId[k]);
+            EXPECT_EQ(ind.IndGender[k], before.IndividualTable.IndGender[k]);
+            EXPECT_EQ(ind.IndBirthDate[k], before.IndividualTable.IndBirthDate[k]);
+        }
+        EXPECT_EQ(m_db.OccasionTable.OccMeasureDate[1], "3 / 4 / 2005 ");
+        EXPECT_EQ(m_db.OccasionTable.OccHeight[3], 62 + static_cast<float>(round));
+        EXPECT_EQ(m_db.OccasionTable.OccId[4], "  ");
+        EXPECT_EQ(m_db.OccasionTable.OccHeight[5], 80.0f);
+    }
+}
+
+TEST_F(MergeTest, AValueThatCannotBeWrittenStopsTheMerge) {
+    AddIndividual("A", "M", "-9", {50});
+    AddIndividual("B", "F", "-9", {60});
+    Show(1, {60});
+    m_current.CurrentOccasions[0][ColWeight] = std::numeric_limits<float>::quiet_NaN();
+    const std::string path = ScratchPath(m_dir.Path());
+    EXPECT_FALSE(WriteMergeFile(path, m_db, m_current, m_dialogs));
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{"The weight NaN of individual 'B' cannot be written "
+                                                             "to the file, please check. The file was not saved."});
+    EXPECT_EQ(records_test::CountEntries(m_dir.Path()), 0);
 }
