@@ -10,10 +10,8 @@
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/syscall.h>
 #include <unistd.h>
-#include <atomic>
-#include <chrono>
-#include <thread>
 #include <algorithm>
 #include <cerrno>
 
@@ -410,37 +408,26 @@ TEST(ReplaceFile, NamesUpToTheFileSystemLimit) {
     EXPECT_EQ(CountEntries(dir.Path()), 4);
 }
 
+namespace {
+int g_umaskCalls = 0;
+} // namespace
+
+// Every umask() of this test program is counted: setting it, even for a moment, would give a file that
+// another thread creates meanwhile the wrong mode.
+extern "C" mode_t umask(mode_t mask) noexcept {
+    ++g_umaskCalls;
+    return static_cast<mode_t>(::syscall(SYS_umask, mask));
+}
+
 TEST(ReplaceFile, NewFilesFollowTheUmaskWhichStaysAsItIs) {
     TempDir dir;
     const mode_t saved = ::umask(027);
+    g_umaskCalls = 0;
     ASSERT_TRUE(ReplaceFile(dir.File("new.txt"), "x", FileAccess::Shared));
-    EXPECT_EQ(ModeOf(dir.File("new.txt")), 0640u);
-    // Another thread that creates files meanwhile gets them with the umask, never with mode 0666.
-    std::atomic<bool> done{false};
-    std::atomic<int> wrong{0}, created{0};
-    std::thread other([&] {
-        const std::string path = dir.File("other");
-        while (!done) {
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-            if (fd < 0)
-                continue;
-            struct stat st {};
-            ::fstat(fd, &st);
-            if ((st.st_mode & 0777) != 0640)
-                ++wrong;
-            ++created;
-            ::close(fd);
-            ::unlink(path.c_str());
-        }
-    });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    int saves = 0;
-    while (std::chrono::steady_clock::now() < until || created < 100) {
-        ASSERT_TRUE(ReplaceFile(dir.File("save" + std::to_string(saves % 8) + ".txt"), "y", FileAccess::Shared));
-        ++saves;
-    }
-    done = true;
-    other.join();
+    ASSERT_TRUE(ReplaceFile(dir.File("new.txt"), "y", FileAccess::Shared));
+    ASSERT_TRUE(ReplaceFile(dir.File("private"), "z", FileAccess::OwnerOnly));
+    EXPECT_EQ(g_umaskCalls, 0);
     ::umask(saved);
-    EXPECT_EQ(wrong, 0) << "of " << created << " files made during " << saves << " saves";
+    EXPECT_EQ(ModeOf(dir.File("new.txt")), 0640u);
+    EXPECT_EQ(ModeOf(dir.File("private")), 0600u);
 }
