@@ -2,6 +2,7 @@
 // The program-wide state, one plain struct per owner, gathered in one aggregate. The main window owns the
 // Workspace and hands windows a reference; a test builds a fresh one. No globals.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/centile_curves.h"
@@ -9,6 +10,7 @@
 #include "engine/reference.h"
 #include "engine/types.h"
 #include "norms/centile_settings.h"
+#include "norms/data_links.h"
 #include "norms/norm_work_table.h"
 #include "norms/result_table.h"
 #include "norms/window_registry.h"
@@ -26,6 +28,13 @@ struct Workspace {
     std::int16_t DatabaseChanged = 0;
     std::string DatabaseName;
     std::int16_t WindowFontSize = 8;
+
+    // What the shown individual's entry held when it was shown, so that dropping its edits restores it.
+    struct ShownEntry {
+        int Individual = -1;
+        std::string Gender;
+        std::string BirthDate;
+    } Shown;
 
     records::LabelSet StandardLabels;
 
@@ -53,6 +62,24 @@ struct Workspace {
     engine::NormFlags Flags;
     // The one uniform generator; every simulation reseeds it.
     platform::Uniform Random;
+
+    // The folder of the reference files; "" is the program's own folder.
+    std::string ProgramFolder;
+    // The sex whose reference tables were last read in full (0: none), so that a refused file never leaves
+    // the scores of one sex computed against the other's reference.
+    engine::Gender ReferenceGender = engine::GenderNone;
+
+    // 0 while the raw-data grid's column 1 shows ages, 1 while it shows dates of measurement.
+    std::int16_t DateColumnMode = 0;
+    // 1 while a selection norm dialog is open; a raw-data grid click then publishes Pick.
+    std::int16_t SelectDialogOpen = 0;
+    PickedMeasurement Pick;
+    DataFormState DataForm;
+    DataChartLinks DataCharts;
+    // Set by the raw-data window while it is loaded; call it through CommitRawDataEdit.
+    std::function<void()> CommitOpenEdit;
+    // Set by the main window: shows the individuals dialog modally (the raw-data window's ID button).
+    std::function<void()> ShowIndividualsDialog;
 };
 
 } // namespace norms
