@@ -75,12 +75,12 @@ int EveryAllocationFails(const std::function<void()>& prepare,
 Database Sample() {
     Database db;
     ClearDatabase(db);
-    const char* ids[] = {"A-LONGER-THAN-ITS-COLUMN", "A-LONGER-THAN-ITS-COLUMN-2", "B"};
+    const std::string ids[] = {"A-LONGER-THAN-ITS-COLUMN", "A-LONGER-THAN-ITS-COLUMN-2", "B"};
     for (int r = 0; r < 3; ++r) {
         db.OccasionTable.OccId[r] = ids[r];
-        db.OccasionTable.OccGender[r] = "F";
+        db.OccasionTable.OccGender[r] = std::string(1, 'F');
         db.OccasionTable.OccAge[r] = 1.5f + static_cast<float>(r);
-        db.OccasionTable.OccMeasureDate[r] = "01/02/2003";
+        db.OccasionTable.OccMeasureDate[r] = std::string("01/02/2003");
         db.IndividualTable.IndId[r] = ids[r];
         db.IndividualTable.IndFirstRow[r] = static_cast<std::int16_t>(r);
         db.IndividualTable.IndRowCount[r] = 1;
@@ -122,8 +122,9 @@ TEST(AllocationFailure, ReadersTellTheUserAndKeepTheirRules) {
             const bool ok = ReadSystemFile(system, into, s, labels, d).Succeeded;
             // A failed read leaves the empty database and the flag.
             EXPECT_EQ(s.ReadFailed, ok ? 0 : 1);
-            if (!ok)
+            if (!ok) {
                 EXPECT_EQ(into.OccasionRowCount, 0);
+            }
             return ok;
         },
         failedRead);
@@ -134,8 +135,9 @@ TEST(AllocationFailure, ReadersTellTheUserAndKeepTheirRules) {
         [&](platform::ScriptedDialogs& d) {
             const bool ok = ReadMergeFile(scratch, into, d);
             // A failed merge leaves the database as it was.
-            if (!ok)
+            if (!ok) {
                 EXPECT_EQ(into.OccasionTable.OccId[1], db.OccasionTable.OccId[1]);
+            }
             return ok;
         },
         failedRead);
