@@ -262,21 +262,12 @@ void frmData::closeEvent(QCloseEvent* event) {
     if (!m_unloading) {
         CommitOpenEdit();
         // Closing by the close box asks before unmerged edits are thrown away.
-        if (m_ws.DataChanged == 1 && !m_labels.Id.empty()) {
-            const platform::Answer a = m_dialogs.Ask("Save changes for individual '" + m_labels.Id + "'?",
-                                                     platform::Buttons::YesNoCancel);
-            if (a == platform::Answer::Cancel) {
-                event->ignore();
-                return;
-            }
-            if (a == platform::Answer::Yes) {
+        if (!norms::SettleShownEdits(m_ws, m_dialogs, m_labels.Id, [this] {
                 platform::WaitCursor wait;
-                if (!norms::MergeShownIndividual(m_ws, m_dialogs)) {
-                    event->ignore();
-                    return;
-                }
-            }
-            m_ws.DataChanged = 0;
+                return norms::MergeShownIndividual(m_ws, m_dialogs);
+            })) {
+            event->ignore();
+            return;
         }
     }
     Form_Unload();
