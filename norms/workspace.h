@@ -9,6 +9,7 @@
 #include "engine/reference.h"
 #include "engine/types.h"
 #include "norms/centile_settings.h"
+#include "norms/norm_chart_hooks.h"
 #include "norms/norm_work_table.h"
 #include "norms/result_table.h"
 #include "norms/window_registry.h"
@@ -48,6 +49,9 @@ struct Workspace {
     NormWorkTable Work;
     WindowRegistry Windows;
     ChartCascades Cascades;
+    // The norm charts behind the results windows (see norm_chart_hooks.h).
+    NormChartHooks NormCharts;
+    ResultGridSet ResultGrids;
     engine::NormRequest Request;
     engine::NormResult Result;
     engine::NormFlags Flags;

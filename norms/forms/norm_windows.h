@@ -1,0 +1,51 @@
+#pragma once
+// The norm dialogs and results windows of one main window: opens them as MDI children, gives an open
+// results window the focus, and sets the hourglass for a Run. The main window owns one.
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "norms/norm_dialogs.h"
+#include "norms/window_registry.h"
+
+class QMdiArea;
+class frmResults;
+class frmNormSequential;
+namespace platform {
+class Dialogs;
+class WaitCursor;
+} // namespace platform
+namespace norms {
+struct Workspace;
+}
+
+namespace norms::forms {
+
+class NormWindows : public NormRunHost {
+public:
+    NormWindows(QMdiArea* area, Workspace& ws, platform::Dialogs& dialogs);
+    ~NormWindows() override;
+
+    // Unloads every open norm dialog (the eight of the Norms menu).
+    void UnloadNormDialogs();
+    // Loads a norm dialog: one of the sequential five or the selection three. Null for another window.
+    QWidget* OpenNormDialog(WindowId dialog);
+
+    platform::Grid& ShowResults(WindowId results) override;
+    void Hourglass(bool on) override;
+
+    // The open window, or null.
+    frmResults* Results(WindowId results) const;
+    frmNormSequential* Sequential(WindowId dialog) const;
+    QWidget* Dialog(WindowId dialog) const;
+
+private:
+    QMdiArea* m_area;
+    Workspace& m_ws;
+    platform::Dialogs& m_dialogs;
+    std::array<QPointer<QWidget>, WindowCount> m_windows;
+    std::unique_ptr<platform::WaitCursor> m_wait;
+};
+
+} // namespace norms::forms
