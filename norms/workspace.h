@@ -11,6 +11,7 @@
 #include "norms/centile_settings.h"
 #include "norms/norm_chart_hooks.h"
 #include "norms/norm_work_table.h"
+#include "norms/picked_measurement.h"
 #include "norms/result_table.h"
 #include "norms/window_registry.h"
 #include "platform/uniform.h"
@@ -47,6 +48,8 @@ struct Workspace {
     engine::CurveTable HeightCentileCurves;
     engine::CurveTable WeightCentileCurves;
     NormWorkTable Work;
+    PickedMeasurement Picked;
+    std::int16_t SelectDialogOpen = 0;
     WindowRegistry Windows;
     ChartCascades Cascades;
     // The norm charts behind the results windows (see norm_chart_hooks.h).

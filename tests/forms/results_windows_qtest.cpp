@@ -43,7 +43,7 @@ struct Fixture {
             const float ages[] = {age - 2, age - 1, age};
             for (int s = 0; s < 3; ++s) {
                 r.NormSelection[s][engine::SelAge] = ages[s];
-                r.NormSelectionLabels[s] = " " + std::to_string(static_cast<int>(ages[s]));
+                r.NormSelectionLabels[s] = std::string(1, ' ').append(std::to_string(static_cast<int>(ages[s])));
             }
             r.NormSelectionCount = 3;
             engine::NormResult res;
