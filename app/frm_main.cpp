@@ -64,6 +64,7 @@ frmMain::frmMain(platform::Dialogs& dialogs, std::string programFolder, QWidget*
       m_xk("libxk.so", "XK", m_folder) {
     if (!m_folder.empty() && m_folder.back() != '/')
         m_folder += '/';
+    m_ws.ProgramFolder = m_folder;
     setWindowTitle(QStringLiteral("QAVRO"));
     m_mdi = new QMdiArea(this);
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -72,7 +73,11 @@ frmMain::frmMain(platform::Dialogs& dialogs, std::string programFolder, QWidget*
     CreateMenus();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The child windows go while the workspace they work on still exists.
+    for (QMdiSubWindow* child : m_mdi->subWindowList())
+        delete child;
+}
 
 void frmMain::CreateMenus() {
     QMenuBar* bar = menuBar();
@@ -124,6 +129,7 @@ bool frmMain::MDIForm_Load() {
 }
 
 void frmMain::mnuFileItem_Click(int index) {
+    norms::CommitRawDataEdit(m_ws);
     if (index != FileExit)
         return;
     if (m_ws.DatabaseChanged == 1 && m_dialogs.Ask("Exit without saving the modified database?",
@@ -134,11 +140,13 @@ void frmMain::mnuFileItem_Click(int index) {
 }
 
 void frmMain::mnuEditItem_Click(int index) {
+    norms::CommitRawDataEdit(m_ws);
     if (index == 0)
         CopyWindowToClipboard(ActiveForm());
 }
 
 void frmMain::mnuWindowItem_Click(int index) {
+    norms::CommitRawDataEdit(m_ws);
     if (index == 0)
         m_mdi->tileSubWindows();
     else if (index == 1)

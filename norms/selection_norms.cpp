@@ -83,11 +83,11 @@ bool PickStillShown(const Workspace& ws, const PickedMeasurement& p, PickType ki
 
 // The pick that a placement of `kind` may take, or nothing.
 bool Placeable(Workspace& ws, PickType kind) {
-    const PickedMeasurement& p = ws.Picked;
+    const PickedMeasurement& p = ws.Pick;
     if (p.PickKind != kind || !text::IsNumber(MeasureText(p, kind)))
         return false;
     if (!PickStillShown(ws, p, kind)) {
-        ws.Picked.PickKind = PickNone;
+        ws.Pick.PickKind = PickNone;
         return false;
     }
     return true;
@@ -109,7 +109,7 @@ void TakeBasisIfFirst(Workspace& ws, SelectionState& state) {
 // One measurement of the pick into slot s shown in grid row `row`: its text in column `col`, its SD score
 // in column `zColumn` of the slot, the label and age with it.
 void PlaceInto(Workspace& ws, platform::Grid& grid, int row, int col, int s, PickType kind, int zColumn) {
-    const PickedMeasurement& p = ws.Picked;
+    const PickedMeasurement& p = ws.Pick;
     WriteCell(grid, row, col, MeasureText(p, kind));
     Slot(ws.Work, s)[static_cast<std::size_t>(zColumn)] = MeasureZ(p, kind);
     WriteCell(grid, row, 0, p.PickLabel);
@@ -265,7 +265,7 @@ void PlaceResponse(const SelectionNormDef& def, Workspace& ws, SelectionState& s
     }
     // frmSelectWh leaves the weight armed: it may go into a predictor row too.
     if (!def.WeightOnHeight)
-        ws.Picked.PickKind = PickNone;
+        ws.Pick.PickKind = PickNone;
 }
 
 void PlacePredictor(const SelectionNormDef& def, Workspace& ws, SelectionState& state, platform::Grid& pred) {
@@ -281,7 +281,7 @@ void PlacePredictor(const SelectionNormDef& def, Workspace& ws, SelectionState& 
             TakeBasisIfFirst(ws, state);
             // A row holds one occasion: a measurement of another occasion takes the row over.
             const std::string& held = Label(ws.Work, s);
-            if (!held.empty() && held != ws.Picked.PickLabel) {
+            if (!held.empty() && held != ws.Pick.PickLabel) {
                 const int otherZ = kind == PickHeight ? ColZWeight : ColZHeight;
                 Slot(ws.Work, s)[static_cast<std::size_t>(otherZ)] = MissingValue;
                 WriteCell(pred, r, kind == PickHeight ? 3 : 2, std::string());
@@ -292,7 +292,7 @@ void PlacePredictor(const SelectionNormDef& def, Workspace& ws, SelectionState& 
         TakeBasisIfFirst(ws, state);
         PlaceInto(ws, pred, r, 2, s, def.ResponsePick, def.ZColumn);
     }
-    ws.Picked.PickKind = PickNone;
+    ws.Pick.PickKind = PickNone;
 }
 
 void DeleteSelectionCell(const SelectionNormDef& def, NormWorkTable& work, const SelectionState& state,

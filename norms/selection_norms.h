@@ -6,7 +6,7 @@
 
 #include "engine/types.h"
 #include "norms/norm_dialogs.h"
-#include "norms/picked_measurement.h"
+#include "norms/data_links.h"
 #include "norms/window_registry.h"
 #include "platform/grid.h"
 

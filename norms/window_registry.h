@@ -35,6 +35,15 @@ public:
         m_unload[static_cast<std::size_t>(window)] = std::move(unload);
     }
 
+    // Unloads the window when its flag is 1.
+    void Unload(WindowId window) {
+        if (Open(window) != 1)
+            return;
+        const std::function<void()> unload = m_unload[static_cast<std::size_t>(window)];
+        if (unload)
+            unload();
+    }
+
     // Unloads, in the order of WindowId, each window whose flag is 1 at its turn; an unload may close other
     // windows or register anew.
     void UnloadOpenWindows() {

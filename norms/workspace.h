@@ -2,6 +2,7 @@
 // The program-wide state, one plain struct per owner, gathered in one aggregate. The main window owns the
 // Workspace and hands windows a reference; a test builds a fresh one. No globals.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/centile_curves.h"
@@ -9,9 +10,9 @@
 #include "engine/reference.h"
 #include "engine/types.h"
 #include "norms/centile_settings.h"
+#include "norms/data_links.h"
 #include "norms/norm_chart_hooks.h"
 #include "norms/norm_work_table.h"
-#include "norms/picked_measurement.h"
 #include "norms/result_table.h"
 #include "norms/window_registry.h"
 #include "platform/uniform.h"
@@ -48,8 +49,6 @@ struct Workspace {
     engine::CurveTable HeightCentileCurves;
     engine::CurveTable WeightCentileCurves;
     NormWorkTable Work;
-    PickedMeasurement Picked;
-    std::int16_t SelectDialogOpen = 0;
     WindowRegistry Windows;
     ChartCascades Cascades;
     // The norm charts behind the results windows (see norm_chart_hooks.h).
@@ -60,6 +59,22 @@ struct Workspace {
     engine::NormFlags Flags;
     // The one uniform generator; every simulation reseeds it.
     platform::Uniform Random;
+
+    // The folder of the reference files; "" is the program's own folder.
+    std::string ProgramFolder;
+    // The sex whose reference tables were last read in full (0: none), so that a refused file never leaves
+    // the scores of one sex computed against the other's reference.
+    engine::Gender ReferenceGender = engine::GenderNone;
+
+    // 0 while the raw-data grid's column 1 shows ages, 1 while it shows dates of measurement.
+    std::int16_t DateColumnMode = 0;
+    // 1 while a selection norm dialog is open; a raw-data grid click then publishes Pick.
+    std::int16_t SelectDialogOpen = 0;
+    PickedMeasurement Pick;
+    DataFormState DataForm;
+    DataChartLinks DataCharts;
+    // Set by the raw-data window while it is loaded; call it through CommitRawDataEdit.
+    std::function<void()> CommitOpenEdit;
 };
 
 } // namespace norms

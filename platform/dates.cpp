@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace dates {
 
 namespace {
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -84,6 +87,17 @@ std::string FormatDate(const Date& date) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", date.day, date.month, date.year);
     return buf;
+}
+
+} // namespace dates
+
+namespace dates {
+
+Date Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return Date{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
 
 } // namespace dates

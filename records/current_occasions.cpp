@@ -4,7 +4,9 @@
 
 namespace records {
 
-CurrentOccasionTable::CurrentOccasionTable() { Reset(); }
+CurrentOccasionTable::CurrentOccasionTable() {
+    Reset();
+}
 
 void CurrentOccasionTable::Reset() {
     for (int i = 0; i < CurrentOccasionCapacity; ++i) {
@@ -13,6 +15,8 @@ void CurrentOccasionTable::Reset() {
         CurrentLabels[i] = std::string(1, ' ').append(std::to_string(i + 1));
     }
     CurrentOccasionCount = 0;
+    WindowClosed = false;
+    Unshown.clear();
 }
 
 } // namespace records

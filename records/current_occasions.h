@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace records {
 
@@ -20,14 +21,29 @@ inline constexpr int CurrentOccasionCapacity = 50;
 
 using OccasionValues = std::array<std::array<float, 7>, CurrentOccasionCapacity>;
 
+// An occasion of the shown individual beyond the 50 the window shows.
+struct UnshownOccasion {
+    float Age;
+    float Height;
+    float Weight;
+    std::string MeasureDate;
+};
+
 struct CurrentOccasionTable {
     CurrentOccasionTable();
-    OccasionValues CurrentOccasions;                                 // -9 = missing
-    std::array<std::string, CurrentOccasionCapacity> CurrentDates;   // "dd/mm/yyyy", "-9" = none
-    std::array<std::string, CurrentOccasionCapacity> CurrentLabels;  // " 1" to " 50", never move
+    OccasionValues CurrentOccasions;                                // -9 = missing
+    std::array<std::string, CurrentOccasionCapacity> CurrentDates;  // "dd/mm/yyyy", "-9" = none
+    std::array<std::string, CurrentOccasionCapacity> CurrentLabels; // " 1" to " 50", never move
     std::int16_t CurrentOccasionCount = 0;
+    // True once the raw-data window has closed, or showing was cancelled: no individual is shown then, and
+    // a merge keeps the current individual's database rows as they are.
+    bool WindowClosed = false;
+    // The shown individual's occasions beyond the 50th, in order; every merge writes them after the shown
+    // rows, so that showing an individual never drops its later occasions.
+    std::vector<UnshownOccasion> Unshown;
 
-    // The empty state: labels " 1" to " 50", dates "-9", values -9, count 0.
+    // The empty state: labels " 1" to " 50", dates "-9", values -9, count 0, not closed,
+    // nothing unshown.
     void Reset();
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/types.h"
+#include "platform/dates.h"
 
 namespace records {
 
@@ -179,6 +180,30 @@ void SortTableByAge(std::span<std::string> labels, ValueTable values, std::int16
             }
         }
     }
+}
+
+void OpenCellEditor(platform::Grid& grid, platform::TextBox& editor, std::int16_t& editRow,
+                    std::int16_t& editCol, int charCode, std::int16_t dateColumnMode) {
+    editCol = grid.Col();
+    editRow = grid.Row();
+    if (grid.Text().empty() && editCol == 1 && dateColumnMode == 1)
+        editor.SetText(dates::FormatDate(dates::Today()));
+    else
+        editor.SetText(std::string());
+    editor.Move(grid.Left() + grid.ColPos(editCol), grid.Top() + grid.RowPos(editRow), grid.ColWidth(editCol),
+                grid.RowHeight(editRow));
+    editor.SetVisible(true);
+    editor.BringToFront();
+    editor.SetFocus();
+    if (charCode != 13)
+        editor.TypeCharacter(charCode);
+}
+
+void CommitCellEditor(platform::Grid& grid, platform::TextBox& editor, std::int16_t editRow,
+                      std::int16_t editCol) {
+    KeepCurrentCell keep(grid);
+    WriteCell(grid, editRow, editCol, editor.Text());
+    editor.SetVisible(false);
 }
 
 } // namespace records

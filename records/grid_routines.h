@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/grid.h"
+#include "platform/text_box.h"
 
 namespace records {
 
@@ -62,5 +63,15 @@ void DeleteTableRow(std::int16_t row, std::span<std::string> labels, ValueTable 
 // texts, marks included, moving with their rows.
 void SortTableByAge(std::span<std::string> labels, ValueTable values, std::int16_t rowCount,
                     std::int16_t lastColumn, platform::Grid& grid, std::span<std::string> dates = {});
+
+// Opens the in-place editor over the grid's current cell, which becomes the edit cell. The editor starts
+// with today's date when the cell is empty, it is column 1 and that column shows dates (dateColumnMode 1),
+// and empty otherwise; the typed character (unless 13) is passed on to it as its first input.
+void OpenCellEditor(platform::Grid& grid, platform::TextBox& editor, std::int16_t& editRow,
+                    std::int16_t& editCol, int charCode, std::int16_t dateColumnMode);
+
+// Writes the editor's text into the edit cell and hides the editor; the current cell stays.
+void CommitCellEditor(platform::Grid& grid, platform::TextBox& editor, std::int16_t editRow,
+                      std::int16_t editCol);
 
 } // namespace records

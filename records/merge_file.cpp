@@ -60,12 +60,22 @@ std::string MergeFileText(const Database& db, const CurrentOccasionTable& curren
     const int c = std::clamp<int>(db.CurrentIndividual, 0, IndividualCapacity - 1);
     for (int b = 0; b < std::min(c, count); ++b)
         AppendStoredRows(out, db, b);
-    // The shown individual's rows come from the window; one with no occasions still gets a line.
-    const int shown = std::clamp<int>(current.CurrentOccasionCount, 0, CurrentOccasionCapacity);
-    for (int e = 0; e < std::max(shown, 1); ++e) {
-        const auto& v = current.CurrentOccasions[e];
-        AppendLine(out, db.IndividualTable, c, v[ColAge], v[ColHeight], v[ColWeight],
-                   current.CurrentDates[e]);
+    if (current.WindowClosed) {
+        // No individual is shown: the current one keeps its rows.
+        if (c < count)
+            AppendStoredRows(out, db, c);
+    } else {
+        // The shown individual's rows come from the window; one with no occasions still gets a line. The
+        // window shows at most 50 rows; those beyond follow unchanged.
+        const int shown = std::clamp<int>(current.CurrentOccasionCount, 0, CurrentOccasionCapacity);
+        const int lines = shown == 0 && current.Unshown.empty() ? 1 : shown;
+        for (int e = 0; e < lines; ++e) {
+            const auto& v = current.CurrentOccasions[e];
+            AppendLine(out, db.IndividualTable, c, v[ColAge], v[ColHeight], v[ColWeight],
+                       current.CurrentDates[e]);
+        }
+        for (const UnshownOccasion& u : current.Unshown)
+            AppendLine(out, db.IndividualTable, c, u.Age, u.Height, u.Weight, u.MeasureDate);
     }
     for (int b = c + 1; b < count; ++b)
         AppendStoredRows(out, db, b);

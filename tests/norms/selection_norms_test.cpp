@@ -49,7 +49,7 @@ struct Dialog {
             p.PickWeightText = text::Format(o[records::ColWeight], "##0.00#");
             p.PickWeightZ = o[records::ColZWeight];
         }
-        ws.Picked = p;
+        ws.Pick = p;
     }
     void ClickResponse(int col = 2) {
         resp.SetRow(1);
@@ -122,11 +122,11 @@ TEST(SelectionNorms, PlacementShowsTheMeasurementAndPutsTheCellBack) {
     EXPECT_EQ(d.resp.Col(), 1);
     EXPECT_EQ(d.ws.Work.WorkOccasions[3][records::ColAge], 5.0f);
     EXPECT_EQ(d.ws.Work.WorkOccasions[3][records::ColZHeight], d.Z(4, records::ColZHeight));
-    EXPECT_EQ(d.ws.Picked.PickKind, PickNone); // consumed
+    EXPECT_EQ(d.ws.Pick.PickKind, PickNone); // consumed
     d.Pick(2, PickHeight);
     d.ClickPredictor(1, 1); // only the measurement column of a predictor row takes it
     EXPECT_EQ(d.Cell(d.pred, 1, 0), "");
-    EXPECT_EQ(d.ws.Picked.PickKind, PickNone);
+    EXPECT_EQ(d.ws.Pick.PickKind, PickNone);
     d.Pick(2, PickHeight);
     d.ClickPredictor(1, 2);
     EXPECT_EQ(d.Cell(d.pred, 1, 2), "93.00");
@@ -136,7 +136,7 @@ TEST(SelectionNorms, PlacementShowsTheMeasurementAndPutsTheCellBack) {
 
 TEST(SelectionNorms, NothingIsPlacedWithoutAPickOfTheRightKind) {
     Dialog d(norms::SelectHtWindow);
-    d.ws.Picked = {}; // an Age cell was clicked last
+    d.ws.Pick = {}; // an Age cell was clicked last
     d.ClickResponse();
     EXPECT_EQ(d.Cell(d.resp, 1, 0), "");
     d.Pick(3, PickWeight);
@@ -144,10 +144,10 @@ TEST(SelectionNorms, NothingIsPlacedWithoutAPickOfTheRightKind) {
     EXPECT_EQ(d.Cell(d.resp, 1, 0), "");
     // An empty measurement cell: its text is not a number; the predictor click still disarms the pick.
     d.Pick(3, PickHeight);
-    d.ws.Picked.PickHeightText = "";
+    d.ws.Pick.PickHeightText = "";
     d.ClickPredictor(2, 2);
     EXPECT_EQ(d.Cell(d.pred, 2, 0), "");
-    EXPECT_EQ(d.ws.Picked.PickKind, PickNone);
+    EXPECT_EQ(d.ws.Pick.PickKind, PickNone);
 }
 
 TEST(SelectionNorms, APickIsDroppedWhenItsOccasionNoLongerHoldsIt) {
@@ -174,7 +174,7 @@ TEST(SelectionNorms, APickIsDroppedWhenItsOccasionNoLongerHoldsIt) {
         d.ClickResponse();
         EXPECT_EQ(d.Cell(d.resp, 1, 0), "");
         EXPECT_EQ(d.ws.Work.WorkLabels[3], "");
-        EXPECT_EQ(d.ws.Picked.PickKind, PickNone);
+        EXPECT_EQ(d.ws.Pick.PickKind, PickNone);
     }
 }
 
@@ -182,7 +182,7 @@ TEST(SelectionNorms, WeightOnHeightResponsePlacementLeavesThePickArmed) {
     Dialog d(norms::SelectWhWindow);
     d.Pick(5, PickWeight);
     d.ClickResponse();
-    EXPECT_EQ(d.ws.Picked.PickKind, PickWeight);
+    EXPECT_EQ(d.ws.Pick.PickKind, PickWeight);
     d.ClickPredictor(1, 3); // the same weight as a predictor
     EXPECT_EQ(d.Cell(d.pred, 1, 3), "20.00");
     d.Run();

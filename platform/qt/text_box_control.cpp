@@ -1,0 +1,58 @@
+#include "platform/qt/text_box_control.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include "platform/qt/key_codes.h"
+#include "platform/qt/twips.h"
+
+namespace platform {
+
+TextBoxControl::TextBoxControl(QWidget* parent) : QLineEdit(parent) {}
+
+void TextBoxControl::Move(int left, int top, int width, int height) {
+    setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
+}
+
+void TextBoxControl::TypeCharacter(int charCode) {
+    if (charCode <= 0)
+        return;
+    // After a prefilled text the character is added at the end, as if the user had typed on.
+    end(false);
+    const QString typed = QString::fromUcs4(reinterpret_cast<const char32_t*>(&charCode), 1);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+    QCoreApplication::sendEvent(this, &press);
+}
+
+void TextBoxControl::keyPressEvent(QKeyEvent* event) {
+    std::int16_t code = VirtualKey(*event);
+    if (code != 0) {
+        emit KeyDown(code, ShiftState(event->modifiers()));
+        if (code == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextBoxControl::keyReleaseEvent(QKeyEvent* event) {
+    QLineEdit::keyReleaseEvent(event);
+    if (event->isAutoRepeat())
+        return;
+    const std::int16_t code = VirtualKey(*event);
+    if (code != 0)
+        emit KeyUp(code, ShiftState(event->modifiers()));
+}
+
+void TextBoxControl::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // A menu, a popup or another top-level window (a message box among them) takes the focus only for a
+    // while; the box is still being edited then.
+    const Qt::FocusReason r = event->reason();
+    if (r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason && r != Qt::ActiveWindowFocusReason)
+        emit LostFocus();
+}
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// A one-line text box that raises the events the windows rely on: key down (virtual-key code by reference;
+// a handler that sets it to 0 keeps the box from acting on the key), key up and the loss of the focus.
+#include <QLineEdit>
+#include <cstdint>
+
+#include "platform/text_box.h"
+
+namespace platform {
+
+class TextBoxControl : public QLineEdit, public TextBox {
+    Q_OBJECT
+
+public:
+    explicit TextBoxControl(QWidget* parent = nullptr);
+
+    std::string Text() const override { return text().toStdString(); }
+    void SetText(const std::string& text) override { setText(QString::fromStdString(text)); }
+    void Move(int left, int top, int width, int height) override;
+    bool Visible() const override { return !isHidden(); }
+    void SetVisible(bool visible) override { setVisible(visible); }
+    void BringToFront() override { raise(); }
+    void SetFocus() override { setFocus(Qt::OtherFocusReason); }
+    void TypeCharacter(int charCode) override;
+
+signals:
+    void KeyDown(std::int16_t& keyCode, std::int16_t shift);
+    void KeyUp(std::int16_t keyCode, std::int16_t shift);
+    // Not raised while a menu, a popup or another top-level window has the focus for a while.
+    void LostFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+} // namespace platform
