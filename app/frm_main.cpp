@@ -12,6 +12,7 @@
 
 #include "app/frm_about.h"
 #include "app/help_window.h"
+#include "norms/forms/norm_windows.h"
 #include "records/labels.h"
 
 namespace {
@@ -70,6 +71,7 @@ frmMain::frmMain(platform::Dialogs& dialogs, std::string programFolder, QWidget*
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
+    m_normWindows = std::make_unique<norms::forms::NormWindows>(m_mdi, m_ws, m_dialogs);
     CreateMenus();
 }
 
@@ -87,9 +89,10 @@ void frmMain::CreateMenus() {
     AddItems(bar->addMenu(QStringLiteral("&Edit")), kEditCaptions, m_mnuEditItem,
              [this](int i) { mnuEditItem_Click(i); });
     m_mnuEditItem[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    // The Norms and Options commands open windows that are not part of the program yet: their items are
-    // shown, disabled and not connected.
-    AddItems(bar->addMenu(QStringLiteral("No&rms")), kNormCaptions, m_mnuNormLItem, nullptr);
+    AddItems(bar->addMenu(QStringLiteral("No&rms")), kNormCaptions, m_mnuNormLItem,
+             [this](int i) { mnuNormLItem_Click(i); });
+    // The Options commands open windows that are not part of the program yet: their items are shown,
+    // disabled and not connected.
     AddItems(bar->addMenu(QStringLiteral("O&ptions")), kOptionCaptions, m_mnuOptionItem, nullptr);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
@@ -107,8 +110,6 @@ void frmMain::CreateMenus() {
     for (int i : {FileNew, FileOpen, FileSaveAs, FileClose, FileImport})
         m_mnuFileItem[static_cast<size_t>(i)]->setEnabled(false);
     m_mnuEditItem[1]->setEnabled(false);
-    for (QAction* a : m_mnuNormLItem)
-        a->setEnabled(false);
     for (QAction* a : m_mnuOptionItem)
         a->setEnabled(false);
 }

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <memory>
 #include <string>
 
 #include "app/help_window.h"
@@ -12,6 +13,9 @@
 
 class QMdiArea;
 class QMenu;
+namespace norms::forms {
+class NormWindows;
+}
 
 // Puts an image of the form's whole window, frame and caption included, on the clipboard.
 void CopyWindowToClipboard(QWidget* form);
@@ -37,6 +41,9 @@ public:
     void mnuFileItem_Click(int index);
     void mnuEditItem_Click(int index);
     void mnuWindowItem_Click(int index);
+    // The Norms menu (frm_main_norms.cpp).
+    void mnuNormLItem_Click(int index);
+    norms::forms::NormWindows& NormWindows() { return *m_normWindows; }
     void HContents_Click();
     void HAbout_Click();
 
@@ -63,6 +70,7 @@ private:
 
     QMdiArea* m_mdi;
     QPointer<HelpWindow> m_help;
+    std::unique_ptr<norms::forms::NormWindows> m_normWindows;
 
     // The index of each action is the menu item's index; separators hold their place.
     std::array<QAction*, 7> m_mnuFileItem{};

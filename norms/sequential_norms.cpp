@@ -115,10 +115,6 @@ void RunSequentialNorm(const SequentialNormDef& def, Workspace& ws, std::int16_t
         dialogs.Warn(NotEnoughDataMessage);
         return;
     }
-    if (!basis.Matches(ws)) {
-        dialogs.Warn(DataChangedSinceTakenMessage);
-        return;
-    }
     ws.Request.Clear();
     platform::Grid& resultsGrid = host.ShowResults(def.Results);
     {
@@ -150,6 +146,12 @@ void RunSequentialNorm(const SequentialNormDef& def, Workspace& ws, std::int16_t
                     ws.Work.WorkLabels[static_cast<std::size_t>(j)];
             }
             ws.Request.NormSelectionCount = static_cast<std::int16_t>(w);
+            // Checked where a request is about to reach the engine, so that a working copy emptied by the
+            // raw-data window's Delete All still ends with the missing-values message.
+            if (!basis.Matches(ws)) {
+                dialogs.Warn(DataChangedSinceTakenMessage);
+                break;
+            }
             if (!CheckAndRun(ws, def.Kind, def.Results, resultsGrid, dialogs))
                 break;
         }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 
+#include "norms/data_links.h"
 #include "norms/forms/form_support.h"
 #include "norms/workspace.h"
 #include "records/grid_routines.h"
@@ -83,11 +84,13 @@ void frmNormSequential::Form_Unload() {
 }
 
 void frmNormSequential::closeEvent(QCloseEvent* event) {
+    norms::CommitRawDataEdit(m_ws);
     Form_Unload();
     event->accept();
 }
 
 void frmNormSequential::cmdDelR_Click() {
+    norms::CommitRawDataEdit(m_ws);
     const std::int16_t row = m_grid->Row();
     const std::int16_t col = m_grid->Col();
     if (row < 1 || row > m_workRowCount)
@@ -99,10 +102,12 @@ void frmNormSequential::cmdDelR_Click() {
 }
 
 void frmNormSequential::cmdRun_Click() {
+    norms::CommitRawDataEdit(m_ws);
     norms::RunSequentialNorm(m_def, m_ws, m_workRowCount, m_basis, m_host, m_dialogs);
 }
 
 void frmNormSequential::cmdExit_Click() {
+    norms::CommitRawDataEdit(m_ws);
     for (int r = 0; r < m_workRowCount; ++r) {
         m_ws.Work.WorkLabels[static_cast<std::size_t>(r)].clear();
         m_ws.Work.WorkOccasions[static_cast<std::size_t>(r)].fill(engine::MissingValue);

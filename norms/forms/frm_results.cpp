@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "norms/data_links.h"
 #include "norms/forms/form_support.h"
 #include "norms/norm_dialogs.h"
 #include "norms/result_table.h"
@@ -183,24 +184,29 @@ void frmResults::Form_Unload() {
 }
 
 void frmResults::closeEvent(QCloseEvent* event) {
+    norms::CommitRawDataEdit(m_ws);
     Form_Unload();
     event->accept();
 }
 
 void frmResults::cmdDelete_Click() {
+    norms::CommitRawDataEdit(m_ws);
     if (norms::DeleteResultRow(Table(), *m_grid))
         m_ws.NormCharts.RefreshAll(m_def.Window);
 }
 
 void frmResults::cmdClear_Click() {
+    norms::CommitRawDataEdit(m_ws);
     ClearTableAndCharts();
 }
 
 void frmResults::cmdSort_Click() {
+    norms::CommitRawDataEdit(m_ws);
     norms::SortResultRows(Table(), *m_grid);
 }
 
 void frmResults::cmdGraph_Click() {
+    norms::CommitRawDataEdit(m_ws);
     const auto chart = norms::ResultChartFor(m_def, m_grid->Col(), m_dialogs);
     if (chart)
         m_ws.NormCharts.Open(m_def.Window, chart->Kind, chart->Caption);

@@ -6,6 +6,8 @@
 #include "norms/forms/form_support.h"
 #include "norms/forms/frm_norm_sequential.h"
 #include "norms/forms/frm_results.h"
+#include "norms/forms/frm_select.h"
+#include "norms/selection_norms.h"
 #include "norms/sequential_norms.h"
 #include "norms/workspace.h"
 #include "platform/qt/wait_cursor.h"
@@ -42,6 +44,14 @@ QWidget* NormWindows::OpenNormDialog(WindowId dialog) {
         child->show();
         return form;
     }
+    if (FindSelectionNorm(dialog)) {
+        auto* form = new frmSelect(dialog, m_ws, m_dialogs, *this);
+        QMdiSubWindow* child = AddMdiChild(m_area, form, form->windowTitle(), false);
+        m_windows[static_cast<std::size_t>(dialog)] = form;
+        form->Form_Load();
+        child->show();
+        return form;
+    }
     return nullptr;
 }
 
@@ -67,6 +77,10 @@ void NormWindows::Hourglass(bool on) {
 
 frmResults* NormWindows::Results(WindowId results) const {
     return qobject_cast<frmResults*>(m_windows[static_cast<std::size_t>(results)].data());
+}
+
+frmSelect* NormWindows::Selection(WindowId dialog) const {
+    return qobject_cast<frmSelect*>(m_windows[static_cast<std::size_t>(dialog)].data());
 }
 
 frmNormSequential* NormWindows::Sequential(WindowId dialog) const {

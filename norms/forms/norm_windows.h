@@ -12,6 +12,7 @@
 class QMdiArea;
 class frmResults;
 class frmNormSequential;
+class frmSelect;
 namespace platform {
 class Dialogs;
 class WaitCursor;
@@ -38,6 +39,7 @@ public:
     // The open window, or null.
     frmResults* Results(WindowId results) const;
     frmNormSequential* Sequential(WindowId dialog) const;
+    frmSelect* Selection(WindowId dialog) const;
     QWidget* Dialog(WindowId dialog) const;
 
 private:

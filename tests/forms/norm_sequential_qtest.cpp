@@ -151,7 +151,7 @@ private slots:
         fx.ws.CurrentGender = engine::GenderFemale;
         QTest::mouseClick(d.cmdRun(), Qt::LeftButton);
         QCOMPARE(fx.dialogs.Warnings(), std::vector<std::string>{norms::DataChangedSinceTakenMessage});
-        QVERIFY(!fx.windows.Results(norms::HeightResultsWindow));
+        QCOMPARE(fx.ws.HeightResults.ResultRowCount, std::int16_t{0});
     }
 };
 

@@ -233,7 +233,6 @@ TEST(SequentialNorms, ARunRefusesWhenTheShownIndividualChangedAfterLoad) {
         d.Run();
         EXPECT_EQ(d.host.Warnings(), std::vector<std::string>{norms::DataChangedSinceTakenMessage});
         EXPECT_EQ(d.Results().ResultRowCount, 0);
-        EXPECT_EQ(d.host.Shown, 0);
     }
     // The same data shown again is no change.
     Dialog d;
@@ -241,6 +240,17 @@ TEST(SequentialNorms, ARunRefusesWhenTheShownIndividualChangedAfterLoad) {
     ShowIndividual(d.ws, Series(4));
     d.Run();
     EXPECT_EQ(d.Results().ResultRowCount, 3);
+}
+
+TEST(SequentialNorms, AfterTheRawDataDeleteAllARunStopsAtTheMissingScores) {
+    Dialog d;
+    d.Load(norms::NormHt1Window, Series(4));
+    d.ws.Work.Clear();
+    d.ws.Current.Reset();
+    d.ws.ActiveNormKind = engine::NormKindNone;
+    d.Run();
+    EXPECT_EQ(d.host.Warnings(), std::vector<std::string>{"There may exit missing values. Please try again."});
+    EXPECT_EQ(d.Results().ResultRowCount, 0);
 }
 
 TEST(SequentialNorms, DeleteWorkRowClosesTheGap) {
