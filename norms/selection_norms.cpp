@@ -1,6 +1,7 @@
 #include "norms/selection_norms.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,9 +77,11 @@ bool PickStillShown(const Workspace& ws, const PickedMeasurement& p, PickType ki
     const auto& occ = ws.Current.CurrentOccasions[static_cast<std::size_t>(row)];
     const int value = kind == PickHeight ? records::ColHeight : records::ColWeight;
     const int z = kind == PickHeight ? ColZHeight : ColZWeight;
+    // The cell shows the measurement rounded; its SD score was computed from the stored value.
     const auto shown = text::ParseSingle(MeasureText(p, kind));
     return occ[ColAge] != MissingValue && text::Format(occ[ColAge], "##0.00#") == p.PickAgeText && shown &&
-           *shown == occ[static_cast<std::size_t>(value)] && occ[static_cast<std::size_t>(z)] == MeasureZ(p, kind);
+           std::abs(*shown - occ[static_cast<std::size_t>(value)]) < 0.01f &&
+           occ[static_cast<std::size_t>(z)] == MeasureZ(p, kind);
 }
 
 // The pick that a placement of `kind` may take, or nothing.

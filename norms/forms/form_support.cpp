@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <cmath>
 
 #include "platform/qt/twips.h"
@@ -48,6 +49,13 @@ QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form, const QString& caption
 void PlaceMdiChild(QWidget* child, int left, int top, int width, int height) {
     child->setGeometry(platform::Twips(left), platform::Twips(top), platform::Twips(width),
                        platform::Twips(height));
+}
+
+int GridFitWidth(const QFrame& grid, int columnsWidth, bool scrolls) {
+    int px = 2 * grid.frameWidth();
+    if (scrolls)
+        px += grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    return columnsWidth + px * platform::TwipsPerPixel;
 }
 
 void WidgetFont::SetFontName(const std::string& name) {

@@ -2,6 +2,7 @@
 // What the norm windows share on the screen: the form font, text measures and placement in twips, the MDI
 // child that holds a form, and the font adapter through which CopyFormFont reaches a widget.
 #include <QFont>
+#include <QFrame>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -28,6 +29,11 @@ void PlaceTwips(QWidget* w, int left, int top);
 // closes the form first, so the form's closeEvent is its Unload; the child is deleted afterwards.
 QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form, const QString& caption, bool maximizeButton);
 void PlaceMdiChild(QWidget* child, int left, int top, int width, int height);
+
+// The width (twips) a grid needs to show all its columns whole: the columns, its frame and, when its rows
+// scroll, the vertical scroll bar. The platform's fonts run wider than the design's, so a grid sized by the
+// design may need more.
+int GridFitWidth(const QFrame& grid, int columnsWidth, bool scrolls);
 
 // The font of a widget as the grid routines see it.
 class WidgetFont : public platform::FontHolder {

@@ -2,10 +2,12 @@
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <algorithm>
 
 #include "norms/data_links.h"
 #include "norms/forms/form_support.h"
 #include "norms/workspace.h"
+#include "platform/qt/twips.h"
 #include "records/grid_routines.h"
 
 using norms::forms::PlaceTwips;
@@ -56,8 +58,19 @@ frmNormSequential::~frmNormSequential() {
 }
 
 void frmNormSequential::Form_Load() {
-    norms::forms::PlaceMdiChild(Frame(this), 0, 0, m_def.Width, m_def.Height);
     LoadWorkGrid();
+    // The platform's font runs wider than the design's: the grid widens to show its columns whole, and the
+    // buttons and the window move out with it.
+    int columns = 0;
+    for (int c = 0; c <= m_def.LastCol; ++c)
+        columns += m_grid->ColWidth(static_cast<std::int16_t>(c));
+    const int gridWidth = std::max(m_def.GridWidth, norms::forms::GridFitWidth(*m_grid, columns, true));
+    const int buttonLeft = std::max(m_def.ButtonLeft, m_def.GridLeft + gridWidth + 240);
+    PlaceTwips(m_grid, m_def.GridLeft, 720, gridWidth, 2655);
+    for (QPushButton* b : {m_cmdDelR, m_cmdRun, m_cmdExit})
+        PlaceTwips(b, buttonLeft, b->y() * platform::TwipsPerPixel);
+    const int width = std::max(m_def.Width, buttonLeft + 1215 + (m_def.Width - m_def.ButtonLeft - 1215));
+    norms::forms::PlaceMdiChild(Frame(this), 0, 0, width, m_def.Height);
     m_ws.Windows.Open(m_def.Window) = 1;
     m_ws.Windows.Register(m_def.Window, [this] { Frame(this)->close(); });
     m_loaded = true;

@@ -151,6 +151,15 @@ void frmResults::LayoutGrid() {
         m_grid->SetText(m_def.Headers[static_cast<std::size_t>(c)]);
     }
     records::SetGridCell(*m_grid, 1, 1);
+    // The platform's font runs wider than the design's: the window widens to show every column whole.
+    int columns = 0;
+    for (int c = 0; c <= 10; ++c)
+        columns += m_grid->ColWidth(static_cast<std::int16_t>(c));
+    QWidget* frame = Frame(this);
+    const int border = (frame->width() - width()) * platform::TwipsPerPixel;
+    const int need = norms::forms::GridFitWidth(*m_grid, columns, true) + border;
+    if (need > frame->width() * platform::TwipsPerPixel)
+        frame->resize(platform::Twips(need), frame->height());
     resizeEvent(nullptr);
 }
 

@@ -2,10 +2,12 @@
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <algorithm>
 
 #include "norms/data_links.h"
 #include "norms/forms/form_support.h"
 #include "norms/workspace.h"
+#include "platform/qt/twips.h"
 #include "records/grid_routines.h"
 
 using norms::forms::PlaceTwips;
@@ -42,16 +44,7 @@ frmSelect::frmSelect(norms::WindowId window, norms::Workspace& ws, platform::Dia
     m_lblNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lblResp = label("lblResp", "Response:", 240, 840, 2295, 255);
     m_lblPred = label("lblPred", "Predictors:", 3240, 840, 2175, 255);
-    m_grdResp = new platform::GridControl(this);
-    m_grdResp->setObjectName(QStringLiteral("GrdResp"));
-    m_grdResp->SetRows(2);
-    m_grdResp->SetCols(3);
-    PlaceTwips(m_grdResp, 240, 1200, 2415, 495);
-    m_grdPred = new platform::GridControl(this);
-    m_grdPred->setObjectName(QStringLiteral("GrdPred"));
-    m_grdPred->SetRows(4);
-    m_grdPred->SetCols(static_cast<std::int16_t>(m_def.PredictorCols));
-    PlaceTwips(m_grdPred, 3240, 1200, m_def.PredictorWidth, 975);
+    // The buttons come first in the focus order: the grids have not had the focus when the dialog opens.
     auto button = [this](const char* name, const char* caption, int i) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromUtf8(name));
@@ -63,6 +56,16 @@ frmSelect::frmSelect(norms::WindowId window, norms::Workspace& ws, platform::Dia
     m_cmdDelC = button("cmdDelC", "Delete Cell", 1);
     m_cmdRun = button("cmdRun", "Run", 2);
     m_cmdExit = button("cmdExit", "Close", 3);
+    m_grdResp = new platform::GridControl(this);
+    m_grdResp->setObjectName(QStringLiteral("GrdResp"));
+    m_grdResp->SetRows(2);
+    m_grdResp->SetCols(3);
+    PlaceTwips(m_grdResp, 240, 1200, 2415, 495);
+    m_grdPred = new platform::GridControl(this);
+    m_grdPred->setObjectName(QStringLiteral("GrdPred"));
+    m_grdPred->SetRows(4);
+    m_grdPred->SetCols(static_cast<std::int16_t>(m_def.PredictorCols));
+    PlaceTwips(m_grdPred, 3240, 1200, m_def.PredictorWidth, 975);
 
     connect(m_grdResp, &platform::GridControl::GotFocus, this,
             [this] { m_state.LastFocusedGrid = norms::FocusResponse; });
@@ -84,8 +87,8 @@ frmSelect::~frmSelect() {
 }
 
 void frmSelect::Form_Load() {
-    norms::forms::PlaceMdiChild(Frame(this), 1200, 4200, m_def.Width, 3600);
     Initgrd();
+    norms::forms::PlaceMdiChild(Frame(this), 1200, 4200, m_width, 3600);
     m_ws.SelectDialogOpen = 1;
     m_ws.Windows.Open(m_def.Window) = 1;
     m_ws.Windows.Register(m_def.Window, [this] { Frame(this)->close(); });
@@ -105,6 +108,38 @@ void frmSelect::Initgrd() {
         g->SetColWidth(0, narrow);
     }
     norms::InitSelectionGrids(m_def, m_ws.Work, *m_grdResp, *m_grdPred);
+    // Every row shows whole in the platform's font, which runs taller and wider than the design's.
+    for (platform::GridControl* g : {m_grdResp, m_grdPred}) {
+        int rows = 2 * g->frameWidth() * platform::TwipsPerPixel;
+        for (int r = 0; r < g->Rows(); ++r)
+            rows += g->RowHeight(static_cast<std::int16_t>(r));
+        if (rows > g->Height())
+            g->Move(g->Left(), g->Top(), g->Width(), rows);
+    }
+    // And every column shows whole: the grids widen, the predictors and the window move out with them.
+    auto columns = [](platform::GridControl* g) {
+        int w = 0;
+        for (int c = 0; c < g->Cols(); ++c)
+            w += g->ColWidth(static_cast<std::int16_t>(c));
+        return w;
+    };
+    const int respWidth = std::max(2415, norms::forms::GridFitWidth(*m_grdResp, columns(m_grdResp), false));
+    const int predLeft = std::max(3240, 240 + respWidth + 585);
+    const int predWidth =
+        std::max(m_def.PredictorWidth, norms::forms::GridFitWidth(*m_grdPred, columns(m_grdPred), false));
+    // Sized to show every cell, the two grids never scroll.
+    for (platform::GridControl* g : {m_grdResp, m_grdPred}) {
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    m_grdResp->Move(240, 1200, respWidth, m_grdResp->Height());
+    m_grdPred->Move(predLeft, 1200, predWidth, m_grdPred->Height());
+    PlaceTwips(m_lblPred, predLeft, 840, 2175, 255);
+    m_width = std::max(m_def.Width, predLeft + predWidth + (m_def.Width - 3240 - m_def.PredictorWidth));
+    m_lblNote->resize(platform::Twips(m_width - (m_def.Width - m_def.NoteWidth)), m_lblNote->height());
+    const int note = m_lblNote->heightForWidth(m_lblNote->width());
+    if (note > m_lblNote->height())
+        m_lblNote->resize(m_lblNote->width(), std::min(note, m_lblResp->y() - m_lblNote->y()));
 }
 
 void frmSelect::Form_Unload() {

@@ -64,4 +64,5 @@ private:
     QPushButton* m_cmdExit;
     norms::SelectionState m_state;
     bool m_loaded = false;
+    int m_width = 0; // twips, the design's or wider to fit the grids
 };

@@ -63,8 +63,9 @@ platform::Grid& NormWindows::ShowResults(WindowId results) {
     auto* form = new frmResults(results, m_ws, m_dialogs);
     QMdiSubWindow* child = AddMdiChild(m_area, form, form->windowTitle(), true);
     m_windows[static_cast<std::size_t>(results)] = form;
-    form->Form_Load();
+    // Shown first, so that the layout knows the child's frame.
     child->show();
+    form->Form_Load();
     return form->Grid();
 }
 

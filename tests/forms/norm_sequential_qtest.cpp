@@ -42,7 +42,16 @@ private slots:
         frmNormSequential& d = fx.Open(norms::NormHt2Window);
         auto* child = qobject_cast<QMdiSubWindow*>(d.parentWidget());
         QCOMPARE(child->windowTitle(), QString("Every height on previous two height measurements"));
-        QCOMPARE(child->geometry(), QRect(0, 0, 376, 280));
+        QCOMPARE(child->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(child->height(), 280);
+        QVERIFY(child->width() >= 376);
+        // The grid shows its columns whole, beside the buttons.
+        int columns = 0;
+        for (int c = 0; c < d.Grid().Cols(); ++c)
+            columns += d.Grid().ColWidth(static_cast<std::int16_t>(c));
+        QVERIFY(columns / 15 <= d.Grid().viewport()->width());
+        QVERIFY(d.Grid().geometry().right() < d.cmdRun()->x());
+        QVERIFY(d.cmdRun()->geometry().right() < d.width());
         QVERIFY(!(child->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(fx.ws.Windows.Open(norms::NormHt2Window), std::int16_t{1});
         QCOMPARE(d.findChild<QLabel*>("lblNote")->text(), QString("You may delete occations not required."));
@@ -58,7 +67,8 @@ private slots:
         QVERIFY(d.Grid().fontMetrics().horizontalAdvance("100.00") * 15 < d.Grid().ColWidth(2));
         frmNormSequential& wh = fx.Open(norms::NormWhWindow);
         QCOMPARE(fx.ws.Windows.Open(norms::NormHt2Window), std::int16_t{0});
-        QCOMPARE(qobject_cast<QMdiSubWindow*>(wh.parentWidget())->geometry(), QRect(0, 0, 380, 280));
+        QVERIFY(qobject_cast<QMdiSubWindow*>(wh.parentWidget())->width() >= 380);
+        QVERIFY(wh.Grid().geometry().right() < wh.cmdRun()->x());
         QCOMPARE(Cell(wh.Grid(), 0, 3), std::string("Weight"));
         QCOMPARE(Cell(wh.Grid(), 1, 3), std::string("12.00"));
     }

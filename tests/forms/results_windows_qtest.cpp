@@ -83,8 +83,14 @@ private slots:
             QVERIFY(child);
             QCOMPARE(child->windowTitle(), c.caption);
             const int screen = QGuiApplication::primaryScreen()->geometry().height();
-            QCOMPARE(child->geometry(), QRect(0, qRound(c.top * screen * 15 / 15.0), qRound(c.width / 15.0),
-                                              qRound(c.height / 15.0)));
+            // At the design's place and height; as wide as the design or wider, to show every column whole.
+            QCOMPARE(child->geometry().topLeft(), QPoint(0, qRound(c.top * screen)));
+            QCOMPARE(child->height(), qRound(c.height / 15.0));
+            QVERIFY(child->width() >= qRound(c.width / 15.0));
+            int columns = 0;
+            for (int col = 0; col <= 10; ++col)
+                columns += f.Grid().ColWidth(static_cast<std::int16_t>(col));
+            QVERIFY(columns / 15 <= f.Grid().viewport()->width());
             QCOMPARE(fx.ws.Windows.Open(c.window), std::int16_t{1});
             QCOMPARE(f.Grid().Rows(), std::int16_t{501});
             QCOMPARE(f.Grid().Cols(), std::int16_t{11});
