@@ -8,11 +8,13 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 #include <type_traits>
 
 #include "app/frm_about.h"
 #include "app/help_window.h"
 #include "norms/forms/norm_windows.h"
+#include "platform/qt/qt_file_dialogs.h"
 #include "records/labels.h"
 
 namespace {
@@ -30,7 +32,7 @@ const char* const kNormCaptions[] = {"Height on selected height",
 const char* const kOptionCaptions[] = {"Percentiles", "Age Range for Graphs"};
 const char* const kWindowCaptions[] = {"Ti&le ", "Ca&scade"};
 
-enum FileItem { FileNew = 0, FileOpen, FileSaveAs, FileClose, FileImport, FileLine, FileExit };
+enum FileItem { ItemNew = 0, ItemOpen, ItemSaveAs, ItemClose, ItemImport, ItemLine, ItemExit };
 
 // Fills menu with one action per caption ("-" is a separator) and, when handler is given, passes the item's
 // index to it.
@@ -55,17 +57,61 @@ void CopyWindowToClipboard(QWidget* form) {
     clipboard->clear();
     if (!form)
         return;
-    // An MDI child paints its own frame and caption, so grabbing it gives the whole window; a top-level
-    // window's frame belongs to the window manager and is not part of the image.
+    // An MDI child paints its own frame and caption, so its own image is the whole window. A top-level
+    // window's frame and caption belong to the window manager: on X11 they are read from the screen; where
+    // the screen cannot be read (Wayland, offscreen) the window's own image stands in.
+    if (form->isWindow() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (QScreen* screen = form->screen()) {
+            const QRect frame = form->frameGeometry();
+            const QRect onScreen = frame.translated(-screen->geometry().topLeft());
+            const QPixmap shot =
+                screen->grabWindow(0, onScreen.x(), onScreen.y(), frame.width(), frame.height());
+            if (!shot.isNull()) {
+                clipboard->setPixmap(shot);
+                return;
+            }
+        }
+    }
     clipboard->setPixmap(form->grab());
 }
 
+void TileHorizontally(QMdiArea* area) {
+    QList<QMdiSubWindow*> strips;
+    for (QMdiSubWindow* child : area->subWindowList(QMdiArea::CreationOrder))
+        if (child->isVisible() && !child->isMinimized())
+            strips << child;
+    if (strips.isEmpty())
+        return;
+    const QRect room = area->viewport()->rect();
+    const int n = static_cast<int>(strips.size());
+    int top = 0;
+    for (int i = 0; i < n; ++i) {
+        // The strips share the height; the last takes what the division leaves.
+        const int height = i + 1 < n ? room.height() / n : room.height() - top;
+        QMdiSubWindow* child = strips[i];
+        if (child->isMaximized())
+            child->showNormal();
+        child->setGeometry(0, top, room.width(), height);
+        top += height;
+    }
+}
+
 frmMain::frmMain(platform::Dialogs& dialogs, std::string programFolder, QWidget* parent)
-    : QMainWindow(parent), m_dialogs(dialogs), m_folder(std::move(programFolder)),
-      m_xk("libxk.so", "XK", m_folder) {
+    : frmMain(dialogs, nullptr, std::make_unique<platform::QtFileDialogs>(), std::move(programFolder), parent) {}
+
+frmMain::frmMain(platform::Dialogs& dialogs, platform::FileDialogs& fileDialogs, std::string programFolder,
+                 QWidget* parent)
+    : frmMain(dialogs, &fileDialogs, nullptr, std::move(programFolder), parent) {}
+
+frmMain::frmMain(platform::Dialogs& dialogs, platform::FileDialogs* fileDialogs,
+                 std::unique_ptr<platform::FileDialogs> own, std::string programFolder, QWidget* parent)
+    : QMainWindow(parent), m_ownFileDialogs(std::move(own)),
+      m_fileDialogs(fileDialogs ? *fileDialogs : *m_ownFileDialogs), m_dialogs(dialogs),
+      m_folder(std::move(programFolder)), m_xk("libxk.so", "XK", m_folder) {
     if (!m_folder.empty() && m_folder.back() != '/')
         m_folder += '/';
     m_ws.ProgramFolder = m_folder;
+    m_ws.ShowIndividualsDialog = [this] { ShowIndividualsDialog(); };
     setWindowTitle(QStringLiteral("QAVRO"));
     m_mdi = new QMdiArea(this);
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -73,6 +119,8 @@ frmMain::frmMain(platform::Dialogs& dialogs, std::string programFolder, QWidget*
     setCentralWidget(m_mdi);
     m_normWindows = std::make_unique<norms::forms::NormWindows>(m_mdi, m_ws, m_dialogs);
     CreateMenus();
+    if (auto* screenDialogs = dynamic_cast<platform::QtFileDialogs*>(&m_fileDialogs))
+        screenDialogs->SetParent(this);
 }
 
 frmMain::~frmMain() {
@@ -107,9 +155,8 @@ void frmMain::CreateMenus() {
     m_windowListSeparator = m_windowMenu->addSeparator();
     connect(m_windowMenu, &QMenu::aboutToShow, this, &frmMain::UpdateWindowList);
 
-    for (int i : {FileNew, FileOpen, FileSaveAs, FileClose, FileImport})
+    for (int i : {ItemSaveAs, ItemClose})
         m_mnuFileItem[static_cast<size_t>(i)]->setEnabled(false);
-    m_mnuEditItem[1]->setEnabled(false);
     for (QAction* a : m_mnuOptionItem)
         a->setEnabled(false);
 }
@@ -131,25 +178,36 @@ bool frmMain::MDIForm_Load() {
 
 void frmMain::mnuFileItem_Click(int index) {
     norms::CommitRawDataEdit(m_ws);
-    if (index != FileExit)
+    switch (index) {
+    case ItemNew:
+        return FileNew();
+    case ItemOpen:
+        return FileOpen();
+    case ItemSaveAs:
+        return FileSaveAs();
+    case ItemClose:
+        return FileClose();
+    case ItemImport:
+        return FileImport();
+    case ItemExit:
+        return FileExit();
+    default:
         return;
-    if (m_ws.DatabaseChanged == 1 && m_dialogs.Ask("Exit without saving the modified database?",
-                                                   platform::Buttons::OkCancel) == platform::Answer::Cancel)
-        return;
-    // Exit ends at once, without the closing step of the window.
-    emit EndProgram();
+    }
 }
 
 void frmMain::mnuEditItem_Click(int index) {
     norms::CommitRawDataEdit(m_ws);
     if (index == 0)
         CopyWindowToClipboard(ActiveForm());
+    else if (index == 1)
+        ShowIndividualsDialog();
 }
 
 void frmMain::mnuWindowItem_Click(int index) {
     norms::CommitRawDataEdit(m_ws);
     if (index == 0)
-        m_mdi->tileSubWindows();
+        TileHorizontally(m_mdi);
     else if (index == 1)
         m_mdi->cascadeSubWindows();
 }
@@ -181,12 +239,15 @@ void frmMain::UpdateWindowList() {
 }
 
 void frmMain::HContents_Click() {
+    const bool fresh = !m_help;
     if (!m_help)
         m_help = new HelpWindow(this);
     if (!m_help->Open(QString::fromStdString(m_helpFile))) {
         m_dialogs.Warn("The help file " + m_helpFile + " cannot be opened.");
         return;
     }
+    if (fresh || !m_help->isVisible())
+        m_help->PlaceOver(this);
     m_help->show();
     m_help->raise();
     m_help->activateWindow();
@@ -203,7 +264,10 @@ void frmMain::QuitHelp() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    // Closing the main window never asks about unsaved changes.
+    if (!MayEnd()) {
+        event->ignore();
+        return;
+    }
     QuitHelp();
     event->accept();
     emit EndProgram();

@@ -9,7 +9,9 @@
 #include "app/help_window.h"
 #include "norms/workspace.h"
 #include "platform/dialogs.h"
+#include "platform/file_dialogs.h"
 #include "platform/library.h"
+#include "records/forms/frm_id.h"
 
 class QMdiArea;
 class QMenu;
@@ -20,12 +22,18 @@ class NormWindows;
 // Puts an image of the form's whole window, frame and caption included, on the clipboard.
 void CopyWindowToClipboard(QWidget* form);
 
-class frmMain : public QMainWindow {
+// Arranges the windows as full-width strips stacked from top to bottom, in the order given.
+void TileHorizontally(QMdiArea* area);
+
+class frmMain : public QMainWindow, private IndividualsHost {
     Q_OBJECT
 public:
-    // programFolder holds the libraries and the help file; it becomes the current directory at load.
+    // programFolder holds the libraries and the help file; it becomes the current directory at load. The
+    // first form shows the file dialogs on the screen, the second takes them from the caller (tests).
     explicit frmMain(platform::Dialogs& dialogs, std::string programFolder = platform::ProgramFolder(),
                      QWidget* parent = nullptr);
+    frmMain(platform::Dialogs& dialogs, platform::FileDialogs& fileDialogs,
+            std::string programFolder = platform::ProgramFolder(), QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The start-up steps of the main window. False when the program cannot go on (the user has been told).
@@ -51,6 +59,19 @@ public:
     // The child window the user works in, or the main window itself when there is none.
     QWidget* ActiveForm();
 
+    // The file name the file dialog proposes (the one it returned last), cut before its first ".".
+    void DefName();
+    const std::string& DialogFileName() const { return m_dialogFileName; }
+    const std::string& ChosenPath() const { return m_chosenPath; }
+    // File menu item 0 to 6.
+    QAction* FileItem(int index) const { return m_mnuFileItem[static_cast<size_t>(index)]; }
+
+    // The individuals dialog, built afresh from the tables; ShowIndividualsDialog shows it modally (Edit
+    // menu, the raw-data window's ID button).
+    frmId* LoadIndividualsDialog();
+    void ShowIndividualsDialog();
+    frmId* IndividualsDialog() const { return m_frmId; }
+
 signals:
     // The program is to end now; main() leaves the event loop.
     void EndProgram();
@@ -59,8 +80,47 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    frmMain(platform::Dialogs& dialogs, platform::FileDialogs* fileDialogs,
+            std::unique_ptr<platform::FileDialogs> own, std::string programFolder, QWidget* parent);
     void CreateMenus();
     void UpdateWindowList();
+
+    // The File commands (frm_main_file.cpp).
+    void FileNew();
+    void FileOpen();
+    void FileSaveAs();
+    void FileClose();
+    void FileImport();
+    void FileExit();
+    bool Unsaved() const;
+    // "Overwrite existing data?" where New, Open or Import would replace something; false on Cancel.
+    bool MayReplace(bool untouchedNewCounts);
+    // The question of Exit and of the close box; false on Cancel.
+    bool MayEnd();
+    // Shows the file dialog, then sets the current directory back to the program folder.
+    std::string ShowFileDialog(const platform::FileDialogRequest& request);
+    std::string SaveAsDialog();
+    // "File ... exists overwrite?" when the file exists; false on No.
+    bool MayOverwrite(const std::string& path);
+    void SetNoDatabase();
+    void UnloadIndividualsDialog();
+
+    // The raw-data window.
+    void OpenDataWindow();
+    void CommitOpenEdit();
+
+    // IndividualsHost
+    void SetSaveAsEnabled(bool enabled) override;
+    std::string ShownIdCaption() override;
+    void ShowIndividual(int k) override;
+    // Where the scratch merge file lives; "" when there is no place for it.
+    std::string ScratchFile();
+
+    std::unique_ptr<platform::FileDialogs> m_ownFileDialogs;
+    platform::FileDialogs& m_fileDialogs;
+    std::string m_chosenPath;
+    std::string m_dialogFileName;
+    QPointer<frmId> m_frmId;
 
     platform::Dialogs& m_dialogs;
     std::string m_folder;

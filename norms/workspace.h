@@ -30,6 +30,13 @@ struct Workspace {
     std::string DatabaseName;
     std::int16_t WindowFontSize = 8;
 
+    // What the shown individual's entry held when it was shown, so that dropping its edits restores it.
+    struct ShownEntry {
+        int Individual = -1;
+        std::string Gender;
+        std::string BirthDate;
+    } Shown;
+
     records::LabelSet StandardLabels;
 
     engine::ReferenceTables Reference;
@@ -75,6 +82,8 @@ struct Workspace {
     DataChartLinks DataCharts;
     // Set by the raw-data window while it is loaded; call it through CommitRawDataEdit.
     std::function<void()> CommitOpenEdit;
+    // Set by the main window: shows the individuals dialog modally (the raw-data window's ID button).
+    std::function<void()> ShowIndividualsDialog;
 };
 
 } // namespace norms

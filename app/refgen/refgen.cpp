@@ -8,6 +8,7 @@
 // (Fritsch-Carlson) interpolation through a few knots, so the curves are smooth and never overshoot.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,14 @@ const Knots kWeightS = {{0, 1, 2, 5, 10, 14, 18, 23}, {0.13, 0.11, 0.105, 0.115,
 const Knots kHeightL = {{0}, {1}};
 const Knots kWeightL = {{0, 1, 3, 6, 10, 14, 18, 23}, {-0.3, -0.4, -0.9, -1.2, -1.1, -0.9, -0.8, -0.8}};
 
+// A file that is there already may be the user's own reference: it is never replaced. A new one is
+// written beside its place and renamed there only when complete.
 bool WriteFile(const std::string& path, int records, const Knots& l, const Knots& m, const Knots& s) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        return true;
+    const std::string partial = path + ".partial";
+    std::FILE* f = std::fopen(partial.c_str(), "wb");
     if (!f)
         return false;
     const MonotoneCubic fl(l), fm(m), fs(s);
@@ -96,14 +103,21 @@ bool WriteFile(const std::string& path, int records, const Knots& l, const Knots
         ok = ok && std::fprintf(f, "%.6f, %.6f, %.6f, %.6f\r\n", age, fl(age), fm(age), fs(age)) > 0;
     }
     ok = (std::fclose(f) == 0) && ok;
-    return ok;
+    if (ok)
+        std::filesystem::rename(partial, path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(partial, ec);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <program folder>\n(writes the reference files that are missing there)\n",
+                     argv[0]);
         return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";

@@ -14,12 +14,19 @@ QWidget* QtDialogs::Parent() const {
     return m_parent ? m_parent.data() : QApplication::activeWindow();
 }
 
+void QtDialogs::HideInTheWay() {
+    if (m_hide)
+        m_hide->hide();
+}
+
 void QtDialogs::Warn(const std::string& text) {
+    HideInTheWay();
     QMessageBox box(QMessageBox::Warning, kTitle, QString::fromStdString(text), QMessageBox::Ok, Parent());
     box.exec();
 }
 
 Answer QtDialogs::Ask(const std::string& text, Buttons buttons) {
+    HideInTheWay();
     QMessageBox::StandardButtons set;
     QMessageBox::StandardButton escape = QMessageBox::Cancel;
     switch (buttons) {
@@ -51,6 +58,7 @@ Answer QtDialogs::Ask(const std::string& text, Buttons buttons) {
 
 std::string QtDialogs::InputBox(const std::string& prompt, const std::string& title,
                                 const std::string& initial) {
+    HideInTheWay();
     bool ok = false;
     const QString caption = title.empty() ? kTitle : QString::fromStdString(title);
     const QString text = QInputDialog::getText(Parent(), caption, QString::fromStdString(prompt),

@@ -12,6 +12,8 @@ public:
     // Boxes are modal to parent; without one, to the active window.
     explicit QtDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
     void SetParent(QWidget* parent) { m_parent = parent; }
+    // A window that must not stand in front of a box (the splash): it is hidden before any box shows.
+    void HideBeforeBox(QWidget* window) { m_hide = window; }
 
     void Warn(const std::string& text) override;
     Answer Ask(const std::string& text, Buttons buttons) override;
@@ -20,7 +22,9 @@ public:
 
 private:
     QWidget* Parent() const;
+    void HideInTheWay();
     QPointer<QWidget> m_parent;
+    QPointer<QWidget> m_hide;
 };
 
 } // namespace platform

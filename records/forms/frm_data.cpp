@@ -402,7 +402,9 @@ void frmData::cmdGender_Click() {
 
 void frmData::cmdId_Click() {
     CommitOpenEdit();
-    // The individuals dialog comes with the File commands.
+    // The main window owns the individuals dialog; a copy, because Select reloads this window.
+    if (const std::function<void()> show = m_ws.ShowIndividualsDialog)
+        show();
 }
 
 // The grid.

@@ -127,9 +127,9 @@ private slots:
         QTest::addColumn<QList<bool>>("enabled");
         QTest::newRow("File") << "&File"
                               << QStringList{"&New", "&Open", "Save &As", "&Close", "&Import", "-", "E&xit"}
-                              << QList<bool>{false, false, false, false, false, true, true};
+                              << QList<bool>{true, true, false, false, true, true, true};
         QTest::newRow("Edit") << "&Edit" << QStringList{"Copy window", "&Display individual database window"}
-                              << QList<bool>{true, false};
+                              << QList<bool>{true, true};
         QTest::newRow("Norms") << "No&rms"
                                << QStringList{"Height on selected height",
                                               "Weight on selected weight",
@@ -269,19 +269,21 @@ private slots:
         QCOMPARE(Captions(menu), (QStringList{"Ti&le ", "Ca&scade", "-", "&1 Beta"}));
     }
 
-    void exitAsksOnlyWhenTheDatabaseChanged_data() {
+    // Unmerged edits of the shown individual are unsaved data too: Exit asks for them as well.
+    void exitAsksWhenAnythingIsUnsaved_data() {
         QTest::addColumn<int>("dataChanged");
         QTest::addColumn<int>("databaseChanged");
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<bool>("asks");
         QTest::addColumn<bool>("ends");
         QTest::newRow("nothing changed") << 0 << 0 << false << false << true;
-        QTest::newRow("only the shown individual edited") << 1 << 0 << false << false << true;
+        QTest::newRow("only the shown individual edited, OK") << 1 << 0 << false << true << true;
+        QTest::newRow("only the shown individual edited, Cancel") << 1 << 0 << true << true << false;
         QTest::newRow("database changed, OK") << 0 << 1 << false << true << true;
         QTest::newRow("database changed, Cancel") << 1 << 1 << true << true << false;
     }
 
-    void exitAsksOnlyWhenTheDatabaseChanged() {
+    void exitAsksWhenAnythingIsUnsaved() {
         QFETCH(int, dataChanged);
         QFETCH(int, databaseChanged);
         QFETCH(bool, cancel);
@@ -311,19 +313,41 @@ private slots:
         QCOMPARE(w.Workspace().DatabaseChanged, std::int16_t(databaseChanged));
     }
 
-    void closingTheWindowQuitsHelpWithoutAsking() {
+    void closeBoxAsksWhenAnythingIsUnsaved_data() {
+        QTest::addColumn<int>("dataChanged");
+        QTest::addColumn<int>("databaseChanged");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("nothing changed") << 0 << 0 << false << false << true;
+        QTest::newRow("shown individual edited, Cancel") << 1 << 0 << true << true << false;
+        QTest::newRow("database changed, Cancel") << 0 << 1 << true << true << false;
+        QTest::newRow("both, OK") << 1 << 1 << false << true << true;
+    }
+
+    void closeBoxAsksWhenAnythingIsUnsaved() {
+        QFETCH(int, dataChanged);
+        QFETCH(int, databaseChanged);
+        QFETCH(bool, cancel);
+        QFETCH(bool, asks);
+        QFETCH(bool, ends);
         frmMain& w = Started();
-        w.Workspace().DatabaseChanged = 1;
-        w.Workspace().DataChanged = 1;
+        w.Workspace().DataChanged = static_cast<std::int16_t>(dataChanged);
+        w.Workspace().DatabaseChanged = static_cast<std::int16_t>(databaseChanged);
         Item(w, "&Help", "Con&tents and Index")->trigger();
         HelpWindow* help = w.Help();
         QVERIFY(help && help->isVisible());
+        m_dialogs.ScriptAnswer(cancel ? platform::Answer::Cancel : platform::Answer::Ok);
         QSignalSpy ended(&w, &frmMain::EndProgram);
 
-        QVERIFY(w.close());
-        QVERIFY(m_dialogs.Log().empty());
-        QVERIFY(!help->isVisible());
-        QCOMPARE(ended.count(), 1);
+        QCOMPARE(w.close(), ends);
+        QCOMPARE(m_dialogs.Questions(),
+                 asks ? std::vector<std::string>{"Exit without saving the modified database?"}
+                      : std::vector<std::string>{});
+        // The help window closes with the program, and stays when the program stays.
+        QCOMPARE(help->isVisible(), !ends);
+        QCOMPARE(w.isVisible(), !ends);
+        QCOMPARE(ended.count(), ends ? 1 : 0);
     }
 
     void helpShowsTheGuide() {

@@ -102,6 +102,28 @@ private slots:
         }
     }
 
+    // The splash of the start-up is hidden before any box, so that no box stands behind it.
+    void boxesHideTheSplashFirst() {
+        platform::QtDialogs dialogs;
+        QWidget splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
+        dialogs.HideBeforeBox(&splash);
+        const std::function<void()> shows[] = {
+            [&] { dialogs.Warn("libxk.so is missing"); },
+            [&] { dialogs.Ask("Overwrite existing data?", platform::Buttons::OkCancel); },
+        };
+        for (const auto& show : shows) {
+            splash.show();
+            bool splashVisibleWithBox = true;
+            QTimer::singleShot(0, [&] {
+                splashVisibleWithBox = splash.isVisible();
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->buttons().first()->click();
+            });
+            show();
+            QVERIFY(!splashVisibleWithBox);
+        }
+    }
+
     void waitCursorRestoresThePointer() {
         QVERIFY(!QApplication::overrideCursor());
         {
