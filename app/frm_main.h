@@ -69,7 +69,7 @@ public:
     // The individuals dialog, built afresh from the tables; ShowIndividualsDialog shows it modally (Edit
     // menu, the raw-data window's ID button).
     frmId* LoadIndividualsDialog();
-    void ShowIndividualsDialog();
+    Q_INVOKABLE void ShowIndividualsDialog();
     frmId* IndividualsDialog() const { return m_frmId; }
 
 signals:
