@@ -41,6 +41,7 @@ public:
 
     norms::Workspace& Workspace() { return m_ws; }
     platform::DoubleRoutine& Xk() { return m_xk; }
+    platform::DoubleRoutine& Kx() { return m_kx; }
     QMdiArea* MdiArea() const { return m_mdi; }
     const std::string& HelpFile() const { return m_helpFile; }
     HelpWindow* Help() const { return m_help; }
@@ -49,6 +50,7 @@ public:
     void mnuFileItem_Click(int index);
     void mnuEditItem_Click(int index);
     void mnuWindowItem_Click(int index);
+    void mnuOptionItem_Click(int index);
     // The Norms menu (frm_main_norms.cpp).
     void mnuNormLItem_Click(int index);
     norms::forms::NormWindows& NormWindows() { return *m_normWindows; }
@@ -127,6 +129,7 @@ private:
     std::string m_helpFile;
     norms::Workspace m_ws;
     platform::DoubleRoutine m_xk;
+    platform::DoubleRoutine m_kx;
 
     QMdiArea* m_mdi;
     QPointer<HelpWindow> m_help;

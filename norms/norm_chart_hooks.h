@@ -1,6 +1,7 @@
 #pragma once
-// Where the results windows and the norm dialogs reach the norm charts. The chart windows fill these hooks
-// in when they are part of the program; an empty hook does nothing. All of them name the results window by
+// Where the results windows and the norm dialogs reach the norm charts: the workspace's ResultCharts. The
+// norm windows of a main window fill them with the chart windows (InstallResultChartRoutes); an empty hook
+// does nothing, which is what the core tests see. All of them name the results window by
 // its WindowId (HeightResultsWindow, WeightResultsWindow or WhResultsWindow).
 //
 //   OpenResultChart    the Graph button of a results window, after the window's own checks: open (or

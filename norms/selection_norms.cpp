@@ -394,7 +394,7 @@ void RunSelectionNorm(const SelectionNormDef& def, Workspace& ws, const Selectio
     platform::Grid& resultsGrid = host.ShowResults(def.Results);
     RunHourglass hourglass(host);
     if (CheckAndRun(ws, def.Kind, def.Results, resultsGrid, dialogs))
-        ws.NormCharts.RefreshAll(def.Results);
+        ws.ResultCharts.RefreshAll(def.Results);
 }
 
 } // namespace norms

@@ -155,7 +155,7 @@ void RunSequentialNorm(const SequentialNormDef& def, Workspace& ws, std::int16_t
             if (!CheckAndRun(ws, def.Kind, def.Results, resultsGrid, dialogs))
                 break;
         }
-        ws.NormCharts.RefreshAll(def.Results);
+        ws.ResultCharts.RefreshAll(def.Results);
     }
 }
 

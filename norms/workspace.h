@@ -10,6 +10,7 @@
 #include "engine/reference.h"
 #include "engine/types.h"
 #include "norms/centile_settings.h"
+#include "norms/chart_state.h"
 #include "norms/data_links.h"
 #include "norms/norm_chart_hooks.h"
 #include "norms/norm_work_table.h"
@@ -58,8 +59,12 @@ struct Workspace {
     NormWorkTable Work;
     WindowRegistry Windows;
     ChartCascades Cascades;
-    // The norm charts behind the results windows (see norm_chart_hooks.h).
-    NormChartHooks NormCharts;
+    DataChartSet DataCharts;
+    NormChartSet NormCharts;
+    engine::CurveTable PlotTable;
+    // The routes from the results windows and the norm dialogs to their charts (see norm_chart_hooks.h),
+    // and the grid of each open results window.
+    NormChartHooks ResultCharts;
     ResultGridSet ResultGrids;
     engine::NormRequest Request;
     engine::NormResult Result;
@@ -79,7 +84,6 @@ struct Workspace {
     std::int16_t SelectDialogOpen = 0;
     PickedMeasurement Pick;
     DataFormState DataForm;
-    DataChartLinks DataCharts;
     // Set by the raw-data window while it is loaded; call it through CommitRawDataEdit.
     std::function<void()> CommitOpenEdit;
     // Set by the main window: shows the individuals dialog modally (the raw-data window's ID button).

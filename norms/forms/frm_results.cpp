@@ -175,7 +175,7 @@ void frmResults::resizeEvent(QResizeEvent*) {
 
 void frmResults::ClearTableAndCharts() {
     norms::ClearResults(Table(), *m_grid);
-    m_ws.NormCharts.Close(m_def.Window);
+    m_ws.ResultCharts.Close(m_def.Window);
 }
 
 void frmResults::Form_Unload() {
@@ -201,7 +201,7 @@ void frmResults::closeEvent(QCloseEvent* event) {
 void frmResults::cmdDelete_Click() {
     norms::CommitRawDataEdit(m_ws);
     if (norms::DeleteResultRow(Table(), *m_grid))
-        m_ws.NormCharts.RefreshAll(m_def.Window);
+        m_ws.ResultCharts.RefreshAll(m_def.Window);
 }
 
 void frmResults::cmdClear_Click() {
@@ -218,7 +218,7 @@ void frmResults::cmdGraph_Click() {
     norms::CommitRawDataEdit(m_ws);
     const auto chart = norms::ResultChartFor(m_def, m_grid->Col(), m_dialogs);
     if (chart)
-        m_ws.NormCharts.Open(m_def.Window, chart->Kind, chart->Caption);
+        m_ws.ResultCharts.Open(m_def.Window, chart->Kind, chart->Caption);
 }
 
 void frmResults::Grd_MouseDown(std::int16_t, std::int16_t, int, int y) {
@@ -231,5 +231,5 @@ void frmResults::Grd_DblClick() {
     const auto col =
         norms::ToggleResultMark(m_def, Table().ResultRowCount, m_pressedRow, m_savedRow, m_savedCol, *m_grid);
     if (col)
-        m_ws.NormCharts.Refresh(m_def.Window, norms::ResultChartKindOf(m_def, *col));
+        m_ws.ResultCharts.Refresh(m_def.Window, norms::ResultChartKindOf(m_def, *col));
 }

@@ -3,7 +3,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "norms/chart_windows.h"
 #include "norms/forms/form_support.h"
+#include "norms/forms/frm_graph.h"
 #include "norms/forms/frm_norm_sequential.h"
 #include "norms/forms/frm_results.h"
 #include "norms/forms/frm_select.h"
@@ -19,10 +21,54 @@ namespace {
 constexpr WindowId kNormDialogs[] = {SelectHtWindow, SelectWtWindow, SelectWhWindow, NormHt1Window,
                                      NormHt2Window,  NormWt1Window,  NormWt2Window,  NormWhWindow};
 
+ChartClass ChartClassOfResults(WindowId results) {
+    return results == HeightResultsWindow   ? ChartClass::Height
+           : results == WeightResultsWindow ? ChartClass::Weight
+                                            : ChartClass::Wh;
+}
+
 } // namespace
 
+void InstallResultChartRoutes(QMdiArea* area, Workspace& ws) {
+    NormChartHooks& routes = ws.ResultCharts;
+    routes.OpenResultChart = [area, &ws](WindowId results, std::int16_t kind, const std::string& caption) {
+        platform::Grid* grid = ws.ResultGrids.Of(results);
+        if (!grid)
+            return;
+        ws.NormCharts.ResultChartKind = kind;
+        (results == WhResultsWindow ? ws.NormCharts.WhChartKind : ws.NormCharts.NormChartKind) = kind;
+        ws.NormCharts.ChartCaption = caption;
+        OpenChartWindow(area, ws, ChartClassOfResults(results), kind, caption, *grid);
+    };
+    routes.RefreshNormCharts = [&ws](WindowId results) {
+        if (results == HeightResultsWindow)
+            RefreshHtNormCharts(ws);
+        else if (results == WeightResultsWindow)
+            RefreshWtNormCharts(ws);
+        else
+            RefreshWhNormChart(ws);
+    };
+    routes.RefreshNormChart = [&ws](WindowId results, std::int16_t kind) {
+        if (results == WhResultsWindow) {
+            RefreshWhNormChart(ws);
+            return;
+        }
+        ws.NormCharts.ResultChartKind = kind;
+        ws.NormCharts.NormChartKind = kind;
+        if (!ChartOpen(ws, ChartClassOfResults(results), kind))
+            return;
+        if (results == HeightResultsWindow)
+            RefreshCurrentHtNormChart(ws);
+        else
+            RefreshCurrentWtNormChart(ws);
+    };
+    routes.CloseResultCharts = [&ws](WindowId results) { UnloadChartClass(ws, ChartClassOfResults(results)); };
+}
+
 NormWindows::NormWindows(QMdiArea* area, Workspace& ws, platform::Dialogs& dialogs)
-    : m_area(area), m_ws(ws), m_dialogs(dialogs) {}
+    : m_area(area), m_ws(ws), m_dialogs(dialogs) {
+    InstallResultChartRoutes(area, ws);
+}
 
 NormWindows::~NormWindows() = default;
 

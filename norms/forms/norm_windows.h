@@ -23,6 +23,10 @@ struct Workspace;
 
 namespace norms::forms {
 
+// Fills the workspace's ResultCharts routes with the chart windows of the MDI area: the Graph button opens a
+// frmHgraph, frmWgraph or frmWhgraph of the column, the refreshes redraw them, the unload closes them.
+void InstallResultChartRoutes(QMdiArea* area, Workspace& ws);
+
 class NormWindows : public NormRunHost {
 public:
     NormWindows(QMdiArea* area, Workspace& ws, platform::Dialogs& dialogs);

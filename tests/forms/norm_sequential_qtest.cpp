@@ -80,7 +80,7 @@ private slots:
         ShowIndividual(fx.ws, occ);
         frmNormSequential& d = fx.Open(norms::NormHt1Window);
         int refreshes = 0;
-        fx.ws.NormCharts.RefreshNormCharts = [&](norms::WindowId w) {
+        fx.ws.ResultCharts.RefreshNormCharts = [&](norms::WindowId w) {
             QCOMPARE(w, norms::HeightResultsWindow);
             ++refreshes;
         };

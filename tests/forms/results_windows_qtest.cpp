@@ -129,7 +129,7 @@ private slots:
         frmResults& f = fx.Open(norms::HeightResultsWindow);
         fx.AddRows(f, {5, 6, 7});
         std::vector<std::pair<norms::WindowId, int>> refreshed;
-        fx.ws.NormCharts.RefreshNormChart = [&](norms::WindowId w, std::int16_t k) { refreshed.push_back({w, k}); };
+        fx.ws.ResultCharts.RefreshNormChart = [&](norms::WindowId w, std::int16_t k) { refreshed.push_back({w, k}); };
         DoubleClickCell(f.Grid(), 0, 5);
         QCOMPARE(Cell(f.Grid(), 0, 5), std::string("   Z*"));
         for (int r = 1; r <= 3; ++r)
@@ -160,7 +160,7 @@ private slots:
         frmResults& f = fx.Open(norms::WeightResultsWindow);
         fx.AddRows(f, {9, 5, 7});
         int refreshes = 0;
-        fx.ws.NormCharts.RefreshNormCharts = [&](norms::WindowId w) {
+        fx.ws.ResultCharts.RefreshNormCharts = [&](norms::WindowId w) {
             QCOMPARE(w, norms::WeightResultsWindow);
             ++refreshes;
         };
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(Cell(f.Grid(), 2, 0), std::string(" 9"));
         QCOMPARE(refreshes, 1); // sorting redraws no chart
         std::vector<norms::WindowId> closed;
-        fx.ws.NormCharts.CloseResultCharts = [&](norms::WindowId w) { closed.push_back(w); };
+        fx.ws.ResultCharts.CloseResultCharts = [&](norms::WindowId w) { closed.push_back(w); };
         QTest::mouseClick(f.cmdClear(), Qt::LeftButton);
         QCOMPARE(f.Table().ResultRowCount, std::int16_t{0});
         QCOMPARE(Cell(f.Grid(), 1, 1), std::string());
@@ -191,7 +191,7 @@ private slots:
         frmResults& hb = fx.Open(norms::HeightResultsWindow);
         fx.AddRows(hb, {5});
         std::vector<std::string> opened;
-        fx.ws.NormCharts.OpenResultChart = [&](norms::WindowId w, std::int16_t kind, const std::string& caption) {
+        fx.ws.ResultCharts.OpenResultChart = [&](norms::WindowId w, std::int16_t kind, const std::string& caption) {
             opened.push_back(std::to_string(w) + " " + std::to_string(kind) + " " + caption);
         };
         ClickCell(hb.Grid(), 1, 3);
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(opened, std::vector<std::string>{std::to_string(norms::HeightResultsWindow) +
                                                   " 2 Z(velocity) for height"});
         // Without charts in the program the Graph of a Z column does nothing.
-        fx.ws.NormCharts.OpenResultChart = nullptr;
+        fx.ws.ResultCharts.OpenResultChart = nullptr;
         QTest::mouseClick(hb.cmdGraph(), Qt::LeftButton);
         QCOMPARE(fx.dialogs.Warnings().size(), std::size_t{2});
     }
@@ -217,7 +217,7 @@ private slots:
         fx.AddRows(f, {5, 6});
         DoubleClickCell(f.Grid(), 0, 5);
         std::vector<norms::WindowId> closed;
-        fx.ws.NormCharts.CloseResultCharts = [&](norms::WindowId w) { closed.push_back(w); };
+        fx.ws.ResultCharts.CloseResultCharts = [&](norms::WindowId w) { closed.push_back(w); };
         fx.ws.Cascades.HeightChartCascade = 3;
         QPointer<QMdiSubWindow> child = qobject_cast<QMdiSubWindow*>(f.parentWidget());
         child->close();
