@@ -91,28 +91,29 @@ Univariate UnivariateTable(bool teen, Gender gender, NormKind kind) {
 
 // The mean and the standard deviation (divisor R - 1) of one coefficient over the simulated trajectories,
 // and the child's own coefficient. Returns false when the standard deviation is exactly 0.
-// X holds n cases of k columns; its last column is filled with each trajectory in turn, then with z. The
-// ages are the same in every regression, so their part of the work is done once (bit for bit LinRegress).
+// X holds n cases of k columns, the ages in the first k - 1; the response is each trajectory in turn, then
+// z. The ages are the same in every regression, so their part of the work is done once, and the
+// trajectories' regressions are fitted side by side (bit for bit LinRegress, one regression after another).
 bool StandardisedCoefficient(float* X, int k, int n, int coefficient, const float* trajectories,
                              const float* z, std::int16_t& status, float& score) {
     RegressionDesign design;
     PrepareRegression(X, k, n, design);
-    double b[LinRegressMaxColumns] = {};
-    float residuals[MaxOccasions] = {};
+    double values[NormReplicates];
+    FitPreparedCoefficients(design, trajectories, n, NormReplicates, coefficient, 0.0, values, status);
     double sum = 0.0, sumSquares = 0.0;
     for (int i = 0; i < NormReplicates; ++i) {
-        const float* row = trajectories + i * n;
-        for (int c = 0; c < n; ++c)
-            X[c * k + k - 1] = row[c];
-        FitPrepared(design, X, b, residuals, status);
-        sum += b[coefficient];
-        sumSquares += b[coefficient] * b[coefficient];
+        sum += values[i];
+        sumSquares += values[i] * values[i];
     }
     // Equal coefficients can leave a variance a rounding below 0; its spread is 0, not a NaN score.
     const double var = (sumSquares - sum * sum / NormReplicates) / (NormReplicates - 1);
     const double sd = var > 0.0 ? std::sqrt(var) : 0.0;
     if (sd == 0.0)
         return false;
+    // The child's fit starts from the b the last trajectory's fit left.
+    double b[LinRegressMaxColumns] = {};
+    b[coefficient] = values[NormReplicates - 1];
+    float residuals[MaxOccasions] = {};
     for (int c = 0; c < n; ++c)
         X[c * k + k - 1] = z[c + 1];
     FitPrepared(design, X, b, residuals, status);

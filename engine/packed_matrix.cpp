@@ -13,6 +13,7 @@
 //              Applied Statistics 20, 206-209.
 #include "engine/packed_matrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -240,6 +241,165 @@ void Fit(const RegressionDesign& design, const float* X, Order k, double* b, flo
     Solve(X, k, N, ssp, means, factor, status, b, residuals);
 }
 
+// Fit for a block of responses side by side: each step of Fit, in Fit's order, over every lane of the block
+// before the next step, so that the lanes' divisions and square roots overlap. A lane takes the result of
+// exactly the operations Fit performs; where Fit branches on a lane's value, both ways are worked and the
+// lane keeps the one Fit would take. The predictors' part (the design) is the same for every lane.
+constexpr int Lanes = 8;
+
+template <class Order>
+void FitBlock(const RegressionDesign& design, const float* responses, int stride, Order k, int coefficient,
+              double* value, bool* fitted, std::int16_t* laneStatus) {
+    constexpr int MaxPacked = PackedSize(LinRegressMaxColumns) + 1;
+    const int N = design.N;
+    const int col = k * (k - 1) / 2; // column k of a packed matrix starts after col
+    using Lane = double[Lanes];
+    Lane ssp[LinRegressMaxColumns + 1]; // column k of the SSP, rows 1..k
+    Lane meanK = {};
+    Lane c[MaxPacked] = {}; // column k of the factor, then the inverse (rows read from the design)
+    std::int16_t status[Lanes];
+    bool refused[Lanes];
+
+    for (int j = 1; j <= k; ++j)
+        for (int l = 0; l < Lanes; ++l)
+            ssp[j][l] = design.ssp[col + j];
+    for (int r = 0; r < N; ++r) {
+        const float* y = responses + r;
+        if (r == 0) {
+            for (int l = 0; l < Lanes; ++l)
+                meanK[l] = y[l * stride];
+            continue;
+        }
+        const RegressionDesign::Case& step = design.steps[r];
+        // UpdateColumn(d, k, 1.0, step.sumWeight, step.t, means, ssp)
+        for (int l = 0; l < Lanes; ++l) {
+            const double dk = y[l * stride] - meanK[l];
+            const double f = dk * 1.0 * step.sumWeight / step.t;
+            ssp[k][l] += dk * f;
+            for (int j = k - 1; j >= 1; --j)
+                ssp[j][l] += step.d[j] * f;
+            meanK[l] += f / step.sumWeight;
+        }
+    }
+
+    // CholeskyColumn(ssp, k, factor, status) on the design's factor of the predictors. Only column k
+    // depends on the lane; a branch on the design's own numbers is taken once for the block.
+    const double* u = design.factor;
+    for (int l = 0; l < Lanes; ++l) {
+        status[l] = design.status;
+        refused[l] = design.status < 0;
+    }
+    if (design.status >= 0) {
+        for (int i = 1; i < k; ++i) {
+            const int rowI = i * (i - 1) / 2;
+            double w[Lanes];
+            for (int l = 0; l < Lanes; ++l) {
+                double x = ssp[i][l];
+                for (int m = 1; m < i; ++m)
+                    x -= u[rowI + m] * c[col + m][l];
+                w[l] = x;
+            }
+            const double pivot = u[rowI + i];
+            for (int l = 0; l < Lanes; ++l)
+                c[col + i][l] = pivot != 0.0 ? w[l] / pivot : 0.0;
+        }
+        for (int l = 0; l < Lanes; ++l) {
+            double w = ssp[k][l];
+            for (int m = 1; m < k; ++m)
+                w -= c[col + m][l] * c[col + m][l];
+            const bool zero = std::fabs(w) <= std::fabs(CholeskyEta * ssp[k][l]);
+            const bool negative = !zero && w < 0.0;
+            c[col + k][l] = zero ? 0.0 : std::sqrt(negative ? 0.0 : w);
+            status[l] = static_cast<std::int16_t>(negative ? StatusNotPsd : status[l] + (zero ? 1 : 0));
+            refused[l] = negative;
+        }
+
+        // InvertFactor(k, c, work): row k first, whose pivot is the lane's; the rows above have the design's.
+        for (int l = 0; l < Lanes; ++l) {
+            const double w = c[col + k][l];
+            const double x = 1.0 / w;
+            c[col + k][l] = w == 0.0 ? 0.0 : x / w;
+        }
+        for (int r = k - 1; r >= 1; --r) {
+            const double pivot = u[PackedIndex(r, r)];
+            if (pivot == 0.0) {
+                for (int j = r; j <= k; ++j)
+                    for (int l = 0; l < Lanes; ++l)
+                        c[PackedIndex(r, j)][l] = 0.0;
+                continue;
+            }
+            Lane w[LinRegressMaxColumns + 1];
+            for (int i = r + 1; i <= k; ++i)
+                for (int l = 0; l < Lanes; ++l)
+                    w[i][l] = i < k ? u[PackedIndex(r, i)] : c[PackedIndex(r, i)][l];
+            const double first = 1.0 / pivot;
+            for (int j = k; j >= r; --j) {
+                for (int l = 0; l < Lanes; ++l) {
+                    double x = j == r ? first : 0.0;
+                    for (int i = r + 1; i <= k; ++i)
+                        x -= w[i][l] * c[PackedIndex(i, j)][l];
+                    c[PackedIndex(r, j)][l] = x / pivot;
+                }
+            }
+        }
+
+        // The coefficients, as Solve gives them: by the inverse's last column, or, when the response was
+        // fitted exactly, by MatVec(c, k - 1, ssp, b).
+        double b[LinRegressMaxColumns + 1][Lanes];
+        for (int i = 1; i < k; ++i)
+            for (int l = 0; l < Lanes; ++l) {
+                const double ckk = c[col + k][l];
+                double sum = 0.0;
+                for (int j = 1; j < k; ++j)
+                    sum += c[PackedIndex(i, j)][l] * ssp[j][l];
+                b[i][l] = ckk > 0.0 ? -c[PackedIndex(i, k)][l] / ckk : sum;
+            }
+        if (coefficient == 0) {
+            for (int l = 0; l < Lanes; ++l) {
+                double intercept = meanK[l];
+                for (int i = 1; i < k; ++i)
+                    intercept -= design.means[i] * b[i][l];
+                b[0][l] = intercept;
+            }
+        }
+        for (int l = 0; l < Lanes; ++l)
+            value[l] = b[coefficient][l];
+    }
+    for (int l = 0; l < Lanes; ++l) {
+        fitted[l] = !refused[l];
+        laneStatus[l] = status[l];
+    }
+}
+
+template <class Order>
+void FitMany(const RegressionDesign& design, const float* responses, int stride, int count, Order k,
+             int coefficient, double carried, double* values, std::int16_t& status) {
+    double value[Lanes];
+    bool fitted[Lanes];
+    std::int16_t laneStatus[Lanes];
+    float tail[Lanes * RegressionMaxCases];
+    for (int first = 0; first < count; first += Lanes) {
+        const int lanes = std::min(Lanes, count - first);
+        const float* block = responses + static_cast<long>(first) * stride;
+        int blockStride = stride;
+        if (lanes < Lanes) {
+            // The last block is padded with copies of its last response.
+            for (int l = 0; l < Lanes; ++l)
+                for (int r = 0; r < design.N; ++r)
+                    tail[l * design.N + r] = block[std::min(l, lanes - 1) * stride + r];
+            block = tail;
+            blockStride = design.N;
+        }
+        FitBlock(design, block, blockStride, k, coefficient, value, fitted, laneStatus);
+        for (int l = 0; l < lanes; ++l) {
+            if (fitted[l])
+                carried = value[l];
+            values[first + l] = carried;
+            status = laneStatus[l];
+        }
+    }
+}
+
 template <int K> using Fixed = std::integral_constant<int, K>;
 
 // Calls f with the number of columns as a compile-time constant; false when k is out of range.
@@ -303,6 +463,15 @@ bool PrepareRegression(const float* X, int k, int N, RegressionDesign& design) {
 void FitPrepared(const RegressionDesign& design, const float* X, double* b, float* residuals,
                  std::int16_t& status) {
     WithColumns(design.k, [&](auto K) { Fit(design, X, K, b, residuals, status); });
+}
+
+void FitPreparedCoefficients(const RegressionDesign& design, const float* responses, int stride, int count,
+                             int coefficient, double carried, double* values, std::int16_t& status) {
+    if (coefficient < 0 || coefficient >= design.k)
+        return;
+    WithColumns(design.k, [&](auto K) {
+        FitMany(design, responses, stride, count, K, coefficient, carried, values, status);
+    });
 }
 
 } // namespace engine

@@ -74,4 +74,11 @@ bool PrepareRegression(const float* X, int k, int N, RegressionDesign& design);
 void FitPrepared(const RegressionDesign& design, const float* X, double* b, float* residuals,
                  std::int16_t& status);
 
+// FitPrepared for many responses in turn, keeping only one coefficient: fit i takes its response column
+// from responses[i * stride + case]. values[i] receives b(coefficient) as fit i leaves it (a refused fit
+// leaves the previous value; before the first, carried). status is left as the last fit leaves it. Bit for
+// bit the same as calling FitPrepared count times with one b array; the fits are worked side by side.
+void FitPreparedCoefficients(const RegressionDesign& design, const float* responses, int stride, int count,
+                             int coefficient, double carried, double* values, std::int16_t& status);
+
 } // namespace engine

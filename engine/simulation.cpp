@@ -1,6 +1,8 @@
 #include "engine/simulation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/bases.h"
 #include "engine/packed.h"
@@ -32,6 +34,68 @@ double NormalDeviate(platform::Uniform& uniform, DeviateCache& cache) {
 
 namespace {
 
+// Every simulation starts from the seed with an empty cache, so the deviates it uses are always the first
+// ones of one fixed stream, whatever the model or the number of occasions. The stream is drawn once, by
+// NormalDeviate itself, as far as the longest simulation of a norm needs, together with the generator's
+// state after each number of pairs a norm's simulation uses, so that the generator is left exactly where
+// drawing would leave it.
+class DeviateStream {
+public:
+    // 1000 replicates of the whole-age model at 4 occasions: 6 + 2 x 4 deviates each.
+    static constexpr int Size = 14000;
+
+    static const DeviateStream& Get() {
+        static const DeviateStream stream;
+        return stream;
+    }
+
+    const double* Values() const { return m_values.data(); }
+
+    // The generator as `count` deviates from the seed leave it (count at most Size).
+    void LeaveAfter(long count, platform::Uniform& uniform) const {
+        const long pairs = (count + 1) / 2;
+        for (const Snapshot& s : m_snapshots)
+            if (s.pairs == pairs) {
+                uniform = s.state;
+                return;
+            }
+        uniform.Reseed(SimSeed);
+        uniform.Discard(m_uniformsAfter[static_cast<size_t>(pairs)]);
+    }
+
+private:
+    struct Snapshot {
+        long pairs;
+        platform::Uniform state;
+    };
+
+    DeviateStream() : m_values(Size), m_uniformsAfter(Size / 2 + 1) {
+        // The states after the simulations of the norms: R = 1000, 1 to 4 occasions, both models.
+        std::vector<long> wanted;
+        for (int n = 1; n <= 4; ++n) {
+            wanted.push_back(SimReplicates * (FullCoefficients + 2 * n) / 2);
+            wanted.push_back((SimReplicates * (TeenCoefficients + n) + 1) / 2);
+        }
+        platform::Uniform uniform;
+        uniform.Reseed(SimSeed);
+        DeviateCache cache;
+        for (int k = 0; k < Size; ++k) {
+            m_values[static_cast<size_t>(k)] = NormalDeviate(uniform, cache);
+            if (k % 2 == 1) {
+                const long pairs = (k + 1) / 2;
+                m_uniformsAfter[static_cast<size_t>(pairs)] = uniform.Draws();
+                for (long w : wanted)
+                    if (w == pairs)
+                        m_snapshots.push_back({pairs, uniform});
+            }
+        }
+    }
+
+    std::vector<double> m_values;
+    std::vector<unsigned long long> m_uniformsAfter; // uniforms drawn for the first p pairs
+    std::vector<Snapshot> m_snapshots;
+};
+
 // Level 1 of the whole-age model, e(t) = e1 + u e2: a correlated pair per occasion, drawn through the
 // Cholesky factor of its 2 x 2 covariance.
 struct FullModel {
@@ -44,9 +108,9 @@ struct FullModel {
         return status == 0;
     }
     static void Basis(float t, float* f, std::int16_t c, std::int16_t s) { SplineBasis(t, f, c, s); }
-    float Start(const float* f, const double* b, platform::Uniform& uniform, DeviateCache& cache) const {
-        const double m1 = NormalDeviate(uniform, cache);
-        const double m2 = NormalDeviate(uniform, cache);
+    template <class Deviates> float Start(const float* f, const double* b, Deviates& deviates) const {
+        const double m1 = deviates.Next();
+        const double m2 = deviates.Next();
         const double e1 = U1[1] * m1;
         const double e2 = U1[2] * m1 + U1[3] * m2;
         return static_cast<float>(f[2] * e2 + (b[1] + e1));
@@ -69,18 +133,54 @@ struct TeenModel {
         return true;
     }
     static void Basis(float t, float* f, std::int16_t c, std::int16_t) { QuadBasis(t, f, c); }
-    float Start(const float*, const double* b, platform::Uniform& uniform, DeviateCache& cache) const {
-        const double e = Sd * NormalDeviate(uniform, cache);
+    template <class Deviates> float Start(const float*, const double* b, Deviates& deviates) const {
+        const double e = Sd * deviates.Next();
         return static_cast<float>(e + b[1]);
     }
 };
+
+// The deviates of a simulation: from the stream while it lasts, else drawn as they come.
+struct StreamDeviates {
+    const double* next;
+    double Next() { return *next++; }
+};
+struct DrawnDeviates {
+    platform::Uniform& uniform;
+    DeviateCache cache;
+    double Next() { return NormalDeviate(uniform, cache); }
+};
+
+template <class Model, class Deviates>
+void Replicates(const Model& model, const double* U, const float* basis, int n, int R, float* trajectories,
+                Deviates& deviates) {
+    constexpr int Q = Model::Q;
+    double u[Q + 1];
+    double b[Q + 1];
+    for (int i = 1; i <= R; ++i) {
+        for (int j = 1; j <= Q; ++j)
+            u[j] = deviates.Next();
+        // b = U'u has covariance U'U = Omega.
+        for (int k = 1; k <= Q; ++k) {
+            b[k] = 0.0;
+            for (int j = 1; j <= k; ++j)
+                b[k] += U[PackedIndex(j, k)] * u[j];
+        }
+        float* row = trajectories + static_cast<long>(i - 1) * n;
+        for (int k = 1; k <= n; ++k) {
+            const float* f = basis + k * (Q + 1); // f[1..Q] at age k
+            float z = model.Start(f, b, deviates);
+            for (int j = 2; j <= Q; ++j)
+                z = static_cast<float>(z + f[j] * b[j]);
+            row[k - 1] = z;
+        }
+    }
+}
 
 template <class Model>
 void Simulate(const double* omega, const double* level1, const float* ages, float* trajectories, int n, int q,
               int l, int R, std::int16_t& status, std::int16_t c, std::int16_t s,
               platform::Uniform& uniform) {
     constexpr int Q = Model::Q;
-    DeviateCache cache;
     uniform.Reseed(SimSeed);
     status = 0;
     if (q != Q || l != Model::L) {
@@ -94,27 +194,25 @@ void Simulate(const double* omega, const double* level1, const float* ages, floa
     Model model;
     if (!model.Prepare(level1, status))
         return;
+    if (R < 1)
+        return;
 
-    double u[Q + 1];
-    double b[Q + 1];
-    float f[Q + 1];
-    for (int i = 1; i <= R; ++i) {
-        for (int j = 1; j <= Q; ++j)
-            u[j] = NormalDeviate(uniform, cache);
-        // b = U'u has covariance U'U = Omega.
-        for (int k = 1; k <= Q; ++k) {
-            b[k] = 0.0;
-            for (int j = 1; j <= k; ++j)
-                b[k] += U[PackedIndex(j, k)] * u[j];
-        }
-        float* row = trajectories + static_cast<long>(i - 1) * n;
-        for (int k = 1; k <= n; ++k) {
-            Model::Basis(ages[k], f, c, s);
-            float z = model.Start(f, b, uniform, cache);
-            for (int j = 2; j <= Q; ++j)
-                z = static_cast<float>(z + f[j] * b[j]);
-            row[k - 1] = z;
-        }
+    // The basis depends on the age alone.
+    const int occasions = std::max(n, 0);
+    std::vector<float> basis(static_cast<size_t>(occasions + 1) * (Q + 1));
+    for (int k = 1; k <= occasions; ++k)
+        Model::Basis(ages[k], &basis[static_cast<size_t>(k) * (Q + 1)], c, s);
+    const float* f = basis.data();
+
+    const long used = static_cast<long>(R) * (Q + Model::L * occasions);
+    if (used <= DeviateStream::Size) {
+        const DeviateStream& stream = DeviateStream::Get();
+        StreamDeviates deviates{stream.Values()};
+        Replicates(model, U, f, n, R, trajectories, deviates);
+        stream.LeaveAfter(used, uniform);
+    } else {
+        DrawnDeviates deviates{uniform, {}};
+        Replicates(model, U, f, n, R, trajectories, deviates);
     }
 }
 

@@ -122,6 +122,11 @@ void AppendFixed(std::string& out, std::string field, int width) {
     out += field;
 }
 
+void AppendWhole(std::string& out, const std::string& number, int width) {
+    out += number;
+    out.append(number.size() < static_cast<size_t>(width) ? static_cast<size_t>(width) - number.size() : 1, ' ');
+}
+
 void ParseHeaderLine(std::string_view line, const LabelSet& standardLabels, FileState& fs) {
     for (auto& label : fs.ColumnLabels)
         label.clear();
@@ -224,28 +229,51 @@ bool LineReader::Fill() {
 LineReader::Status LineReader::Next(std::string& line) {
     if (m_fd < 0 || m_error)
         return Status::Error;
+    if (m_tooLong)
+        return Status::TooLong;
+    // A line may be one longer than the limit while it still holds the CR of its CR LF end.
+    const auto tooLong = [&](size_t length) {
+        if (length <= MaxLineLength + 1)
+            return false;
+        m_tooLong = true;
+        m_buffer.clear();
+        m_buffer.shrink_to_fit();
+        m_pos = 0;
+        return true;
+    };
     size_t scanned = m_pos;
+    size_t end = 0;
     for (;;) {
         const size_t nl = m_buffer.find('\n', scanned);
         if (nl != std::string::npos) {
-            line.assign(m_buffer, m_pos, nl - m_pos);
-            m_pos = nl + 1;
+            end = nl;
             break;
         }
         if (m_eof) {
             if (m_pos >= m_buffer.size())
                 return Status::End;
-            line.assign(m_buffer, m_pos, std::string::npos);
-            m_pos = m_buffer.size();
+            end = m_buffer.size();
             break;
         }
         const size_t seen = m_buffer.size() - m_pos;
+        if (tooLong(seen)) {
+            ++m_lineNumber;
+            return Status::TooLong;
+        }
         if (!Fill())
             return Status::Error;
         scanned = m_pos + seen;
     }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    ++m_lineNumber;
+    size_t length = end - m_pos;
+    if (length > 0 && m_buffer[m_pos + length - 1] == '\r')
+        --length;
+    if (length > MaxLineLength) {
+        tooLong(MaxLineLength + 2);
+        return Status::TooLong;
+    }
+    line.assign(m_buffer, m_pos, length);
+    m_pos = end < m_buffer.size() ? end + 1 : end;
     return Status::Line;
 }
 

@@ -45,6 +45,10 @@ void FixWidth(std::string& text, int width);
 // Appends the field fitted by FixWidth.
 void AppendFixed(std::string& out, std::string field, int width);
 
+// Appends a number's text padded to `width`; one that does not fit is written whole and followed by one
+// blank, as cutting it would change its value.
+void AppendWhole(std::string& out, const std::string& number, int width);
+
 // Leading and trailing blanks removed (blanks only).
 std::string TrimBlanks(std::string_view s);
 
@@ -57,10 +61,16 @@ std::string DateFieldText(const std::string& s);
 // A text that is empty (or blank) is written as "-9".
 std::string MissingIfEmpty(const std::string& s);
 
-// Reads a file line by line; lines end in LF or CR LF, the last one may lack its end.
+// The longest line a reader takes, without its line end. No line of the program's files comes near it; a
+// longer one is refused, so that a file without line ends cannot fill the memory.
+inline constexpr size_t MaxLineLength = 65536;
+
+// Reads a file line by line; lines end in LF or CR LF, the last one may lack its end. Holds at most one
+// line and one block of the file.
 class LineReader {
 public:
-    enum class Status { Line, End, Error };
+    // TooLong: the line (LineNumber()) is longer than MaxLineLength; the reader stops there.
+    enum class Status { Line, End, Error, TooLong };
     explicit LineReader(const std::string& path);
     ~LineReader();
     LineReader(const LineReader&) = delete;
@@ -71,10 +81,14 @@ public:
     Status Next(std::string& line);
     // The next line that is not "" (a line of blanks is not empty).
     Status NextNonEmpty(std::string& line);
+    // The number of the line last read or refused, counting from 1.
+    long LineNumber() const { return m_lineNumber; }
 
 private:
     bool Fill();
     int m_fd = -1;
+    long m_lineNumber = 0;
+    bool m_tooLong = false;
     std::string m_buffer;
     size_t m_pos = 0;
     bool m_eof = false;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
+#include <optional>
 
 #include "platform/text.h"
 #include "records/fields.h"
 #include "records/messages.h"
 #include "records/reading.h"
 #include "records/safe_write.h"
+#include "records/write_checks.h"
 
 namespace records {
 
@@ -15,21 +18,29 @@ namespace {
 
 constexpr const char* kScratchName = "pppsss";
 
+// The scratch file's separator: no written field holds one.
+constexpr DelimiterKind kSeparator = DelimTab;
+
+// A text field of the scratch file: on one line, so that a tab can separate the fields, and "-9" when
+// empty, so that every field is there to count.
+void AppendText(std::string& out, const std::string& s) {
+    out += s.empty() ? std::string("-9") : OneLineText(s);
+    out += '\t';
+}
+
 void AppendLine(std::string& out, const IndividualTable& ind, int k, float age, float height, float weight,
                 const std::string& measureDate) {
-    out += ind.IndId[k];
-    out += "  ";
-    out += MissingIfEmpty(ind.IndGender[k]);
-    out += "  ";
+    AppendText(out, ind.IndId[k]);
+    AppendText(out, ind.IndGender[k]);
     out += text::Format(age, "#0.00");
-    out += "  ";
+    out += '\t';
     out += text::Format(height, "##0.00");
-    out += "  ";
+    out += '\t';
     out += text::Format(weight, "##0.00");
-    out += "  ";
-    out += MissingIfEmpty(ind.IndBirthDate[k]);
-    out += "  ";
-    out += MissingIfEmpty(measureDate);
+    out += '\t';
+    AppendText(out, ind.IndBirthDate[k]);
+    // The tab after the last field keeps the blanks that end it.
+    AppendText(out, measureDate);
     out += "\r\n";
 }
 
@@ -82,29 +93,62 @@ std::string MergeFileText(const Database& db, const CurrentOccasionTable& curren
     return out;
 }
 
+namespace {
+
+// Every number that goes out must come back: the rows of the stored individuals and the window's rows.
+bool MergeNumbersWritable(const Database& db, const CurrentOccasionTable& current, platform::Dialogs& dialogs) {
+    const IndividualTable& ind = db.IndividualTable;
+    const int count = std::clamp<int>(db.IndividualCount, 0, IndividualCapacity);
+    const int c = std::clamp<int>(db.CurrentIndividual, 0, IndividualCapacity - 1);
+    for (int b = 0; b < count; ++b) {
+        if (b == c)
+            continue;
+        const int first = std::max<int>(ind.IndFirstRow[b], 0);
+        const int last = std::min<int>(ind.IndFirstRow[b] + ind.IndRowCount[b], OccasionCapacity);
+        for (int r = first; r < last; ++r)
+            if (!NumbersWritable(ind.IndId[b], db.OccasionTable.OccAge[r], db.OccasionTable.OccHeight[r],
+                                 db.OccasionTable.OccWeight[r], WrittenNumbers{}, dialogs))
+                return false;
+    }
+    const int shown = std::clamp<int>(current.CurrentOccasionCount, 0, CurrentOccasionCapacity);
+    for (int e = 0; e < shown; ++e) {
+        const auto& v = current.CurrentOccasions[e];
+        if (!NumbersWritable(ind.IndId[c], v[ColAge], v[ColHeight], v[ColWeight], WrittenNumbers{}, dialogs))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool WriteMergeFile(const std::string& path, const Database& db, const CurrentOccasionTable& current,
                     platform::Dialogs& dialogs) {
-    // The file holds the children's data: it is kept private to the user.
-    return ReplaceFileOrWarn(path, MergeFileText(db, current), FileAccess::OwnerOnly, dialogs);
+    return WriteGuarded(dialogs, [&] {
+        if (!MergeNumbersWritable(db, current, dialogs))
+            return false;
+        // The file holds the children's data: it is kept private to the user.
+        return ReplaceFileOrWarn(path, MergeFileText(db, current), FileAccess::OwnerOnly, dialogs);
+    });
 }
 
 namespace {
 
-// Reads the scratch file over `db`; the message of the failure, or nullptr.
-const char* ReadMergeInto(const std::string& path, Database& db, const FileState& fs) {
-    const auto fail = [](const char* message) { return message; };
+// Reads the scratch file over `db`; the message of the failure, or nothing.
+std::optional<std::string> ReadMergeInto(const std::string& path, Database& db) {
     IndividualTable& ind = db.IndividualTable;
     OccasionTable& occ = db.OccasionTable;
     LineReader reader(path);
     if (!reader.IsOpen())
-        return fail(MsgOpenError);
+        return MsgOpenError;
     std::string line;
     // The first individual is known before the rows are read, so every row can be compared with it.
     const LineReader::Status status = reader.NextNonEmpty(line);
+    if (status == LineReader::Status::End)
+        return MsgFileEmpty;
     if (status != LineReader::Status::Line)
-        return fail(status == LineReader::Status::End ? MsgFileEmpty : MsgOpenError);
+        return ReadFailureMessage(status, reader);
     std::string firstFields[6];
-    FieldCursor head(line, fs.Delimiter);
+    FieldCursor head(line, kSeparator);
     for (auto& f : firstFields)
         f = head.Next();
     ind.IndId[0] = firstFields[0];
@@ -119,13 +163,13 @@ const char* ReadMergeInto(const std::string& path, Database& db, const FileState
     for (;;) {
         if (!pending) {
             const LineReader::Status next = reader.NextNonEmpty(line);
-            if (next == LineReader::Status::Error)
-                return fail(MsgOpenError);
             if (next == LineReader::Status::End)
                 break;
+            if (next != LineReader::Status::Line)
+                return ReadFailureMessage(next, reader);
         }
         pending = false;
-        FieldCursor cursor(line, fs.Delimiter);
+        FieldCursor cursor(line, kSeparator);
         occ.OccId[row] = cursor.Next();
         occ.OccGender[row] = cursor.Next();
         // Every number of the scratch file was written by the program: anything else is a broken file.
@@ -134,7 +178,7 @@ const char* ReadMergeInto(const std::string& path, Database& db, const FileState
             const std::string field = cursor.Next();
             const auto v = text::ParseSingle(field);
             if (!v)
-                return fail(MsgOpenError);
+                return MsgOpenError;
             *value = *v;
         }
         occ.OccBirthDate[row] = cursor.Next();
@@ -149,21 +193,30 @@ const char* ReadMergeInto(const std::string& path, Database& db, const FileState
             break;
     }
     FinishRead(db, n + 1, row);
-    return nullptr;
+    return std::nullopt;
 }
 
 } // namespace
 
-bool ReadMergeFile(const std::string& path, Database& db, const FileState& fs, platform::Dialogs& dialogs) {
-    // The database in memory is the user's only copy of the edits: a merge that fails must not lose it, so
-    // the file is read over a copy that replaces the database only when the whole file was read.
-    auto merged = std::make_unique<Database>(db);
-    if (const char* failure = ReadMergeInto(path, *merged, fs)) {
-        dialogs.Warn(failure);
-        return false;
+bool ReadMergeFile(const std::string& path, Database& db, platform::Dialogs& dialogs) {
+    std::optional<std::string> failure;
+    try {
+        // The database in memory is the user's only copy of the edits: a merge that fails must not lose it,
+        // so the file is read over a copy that replaces the database only when the whole file was read.
+        auto merged = std::make_unique<Database>(db);
+        failure = ReadMergeInto(path, *merged);
+        if (!failure)
+            db = std::move(*merged);
+    } catch (const std::bad_alloc&) {
+        failure = MsgOpenError;
     }
-    db = std::move(*merged);
-    return true;
+    if (failure)
+        dialogs.Warn(*failure);
+    return !failure;
+}
+
+bool ReadMergeFile(const std::string& path, Database& db, const FileState&, platform::Dialogs& dialogs) {
+    return ReadMergeFile(path, db, dialogs);
 }
 
 } // namespace records

@@ -16,17 +16,22 @@ namespace records {
 // "" when there is no folder.
 std::string ScratchPath(std::string_view folder);
 
-// The scratch file's text: one line per occasion row, each ending in CR LF.
+// The scratch file's text: one line per occasion row, each ending in CR LF. Every field is followed by a
+// tab; tabs, CRs and LFs inside a text are written as blanks and an empty text as "-9".
 std::string MergeFileText(const Database& db, const CurrentOccasionTable& current);
 
-// False after telling the user the write failed; the caller must not read the file back then.
+// False after telling the user the write failed, or that a value could not be written; the caller must
+// not read the file back then.
 bool WriteMergeFile(const std::string& path, const Database& db, const CurrentOccasionTable& current,
                     platform::Dialogs& dialogs);
 
-// Reads the scratch file back into the database (the caller sets fs.Delimiter to blanks). On failure the
-// user has been told, the result is false and the database is exactly as it was before the call (complete,
-// without the shown individual's unmerged edits); ReadFailed, the database name and the menus are not
-// touched.
+// Reads the scratch file back into the database. On failure the user has been told, the result is false
+// and the database is exactly as it was before the call (complete, without the shown individual's unmerged
+// edits); ReadFailed, the database name and the menus are not touched. The file separates its fields by
+// tabs, which no written field holds, so every ID, gender and date comes back as it was, blanks included.
+bool ReadMergeFile(const std::string& path, Database& db, platform::Dialogs& dialogs);
+
+// The same for callers that hand over the file state; its separator is not used.
 bool ReadMergeFile(const std::string& path, Database& db, const FileState& fs, platform::Dialogs& dialogs);
 
 } // namespace records

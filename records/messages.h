@@ -1,5 +1,6 @@
 #pragma once
-// The warnings of the file readers and writers, as the user sees them.
+// The warnings and questions of the file readers and writers, as the user sees them.
+#include <string>
 
 namespace records {
 
@@ -8,5 +9,14 @@ inline constexpr const char* MsgCloseError = "Error occurred trying to close fil
 inline constexpr const char* MsgFileEmpty = "The file is empty!";
 inline constexpr const char* MsgNotSystemFile = "The file is not a system file, check the data please.";
 inline constexpr const char* MsgNoId = "There is no ID. Please check your data.";
+
+// A line that no file of the program holds; the reader stops there.
+std::string MsgLineTooLong(long line);
+
+// The question before a save whose column width makes two different IDs one.
+std::string MsgIdsWouldMerge(const std::string& first, const std::string& second, const std::string& written);
+
+// A save refused because a value cannot be written so that it reads back.
+std::string MsgValueNotWritable(const std::string& what, const std::string& id, const std::string& value);
 
 } // namespace records

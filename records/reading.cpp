@@ -4,11 +4,15 @@
 
 namespace records {
 
-void FailRead(Database& db, platform::Dialogs& dialogs, const char* message) {
+void FailRead(Database& db, platform::Dialogs& dialogs, const std::string& message) {
     ClearDatabase(db);
     db.IndividualCount = 0;
     db.OccasionRowCount = 0;
     dialogs.Warn(message);
+}
+
+std::string ReadFailureMessage(LineReader::Status status, const LineReader& reader) {
+    return status == LineReader::Status::TooLong ? MsgLineTooLong(reader.LineNumber()) : MsgOpenError;
 }
 
 bool ReplaceFileOrWarn(const std::string& path, std::string_view content, FileAccess access,

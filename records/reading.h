@@ -1,20 +1,37 @@
 #pragma once
 // Steps the database readers and writers share.
+#include <new>
 #include <string>
 
 #include "platform/dialogs.h"
 #include "records/database.h"
+#include "records/fields.h"
 #include "records/file_state.h"
+#include "records/messages.h"
 #include "records/safe_write.h"
 
 namespace records {
 
 // A failed read leaves an empty database, never a half-filled one whose counters do not match it.
-void FailRead(Database& db, platform::Dialogs& dialogs, const char* message);
+void FailRead(Database& db, platform::Dialogs& dialogs, const std::string& message);
+
+// The message of a reader that stopped on `status` (an error or a line too long) at `reader`'s line.
+std::string ReadFailureMessage(LineReader::Status status, const LineReader& reader);
 
 // The writers' common end: the file replaced, or the user told that it could not be.
 bool ReplaceFileOrWarn(const std::string& path, std::string_view content, FileAccess access,
                        platform::Dialogs& dialogs);
+
+// Runs a writer; memory that runs out on the way is a failed write that the user is told of, not an end
+// of the program. (A template, as wrapping the writer in a std::function could itself run out.)
+template <typename Write> bool WriteGuarded(platform::Dialogs& dialogs, const Write& write) {
+    try {
+        return write();
+    } catch (const std::bad_alloc&) {
+        dialogs.Warn(MsgCloseError);
+        return false;
+    }
+}
 
 // Individual k starts at `row` and takes the row's ID and gender, and its date of birth when asked.
 void StartIndividual(Database& db, int k, int row, bool takeBirthDate);

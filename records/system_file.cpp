@@ -1,12 +1,14 @@
 #include "records/system_file.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/text.h"
 #include "records/fields.h"
 #include "records/messages.h"
 #include "records/reading.h"
 #include "records/safe_write.h"
+#include "records/write_checks.h"
 
 namespace records {
 
@@ -19,11 +21,12 @@ std::string SystemFileText(const Database& db, const LabelSet& standardLabels) {
     const int rows = std::min<int>(std::max<int>(db.OccasionRowCount, 0), OccasionCapacity);
     out.reserve(out.size() + static_cast<size_t>(rows) * 72);
     for (int r = 0; r < rows; ++r) {
-        AppendFixed(out, occ.OccId[r], StandardWidths[VarId]);
-        AppendFixed(out, MissingIfEmpty(occ.OccGender[r]), StandardWidths[VarGender]);
-        AppendFixed(out, text::Format(occ.OccAge[r], "#0.00"), StandardWidths[VarAge]);
-        AppendFixed(out, text::Format(occ.OccHeight[r], "##0.00"), StandardWidths[VarHeight]);
-        AppendFixed(out, text::Format(occ.OccWeight[r], "##0.00"), StandardWidths[VarWeight]);
+        // An empty ID would let the next field pass for the ID when the file is read: it is written "-9".
+        AppendFixed(out, MissingIfEmpty(OneLineText(occ.OccId[r])), StandardWidths[VarId]);
+        AppendFixed(out, MissingIfEmpty(OneLineText(occ.OccGender[r])), StandardWidths[VarGender]);
+        AppendWhole(out, text::Format(occ.OccAge[r], "#0.00"), StandardWidths[VarAge]);
+        AppendWhole(out, text::Format(occ.OccHeight[r], "##0.00"), StandardWidths[VarHeight]);
+        AppendWhole(out, text::Format(occ.OccWeight[r], "##0.00"), StandardWidths[VarWeight]);
         AppendFixed(out, DateFieldText(occ.OccBirthDate[r]), StandardWidths[VarDob]);
         // The last field is not padded: the line ends with it.
         out += DateFieldText(occ.OccMeasureDate[r]);
@@ -34,12 +37,18 @@ std::string SystemFileText(const Database& db, const LabelSet& standardLabels) {
 
 bool WriteSystemFile(const std::string& path, const Database& db, const LabelSet& standardLabels,
                      platform::Dialogs& dialogs) {
-    return ReplaceFileOrWarn(path, SystemFileText(db, standardLabels), FileAccess::Shared, dialogs);
+    return WriteGuarded(dialogs, [&] {
+        if (!RowsWritable(db, WrittenNumbers{}, dialogs) || !ConfirmIdCuts(db, StandardWidths[VarId], dialogs))
+            return false;
+        return ReplaceFileOrWarn(path, SystemFileText(db, standardLabels), FileAccess::Shared, dialogs);
+    });
 }
 
-ReadOutcome ReadSystemFile(const std::string& path, Database& db, FileState& fs,
-                           const LabelSet& standardLabels, platform::Dialogs& dialogs) {
-    const auto fail = [&](const char* message) {
+namespace {
+
+ReadOutcome ReadSystemFileLines(const std::string& path, Database& db, FileState& fs,
+                                const LabelSet& standardLabels, platform::Dialogs& dialogs) {
+    const auto fail = [&](const std::string& message) {
         fs.ReadFailed = 1;
         FailRead(db, dialogs, message);
         return ReadOutcome{};
@@ -49,8 +58,8 @@ ReadOutcome ReadSystemFile(const std::string& path, Database& db, FileState& fs,
         return fail(MsgOpenError);
     std::string line;
     const LineReader::Status first = reader.Next(line);
-    if (first == LineReader::Status::Error)
-        return fail(MsgOpenError);
+    if (first == LineReader::Status::Error || first == LineReader::Status::TooLong)
+        return fail(ReadFailureMessage(first, reader));
     // No first line, or an empty one, is a missing header; the layout state is then left as it was.
     if (first == LineReader::Status::End || line.empty())
         return fail(MsgNotSystemFile);
@@ -63,10 +72,10 @@ ReadOutcome ReadSystemFile(const std::string& path, Database& db, FileState& fs,
     int n = 0;
     for (;;) {
         const LineReader::Status status = reader.NextNonEmpty(line);
-        if (status == LineReader::Status::Error)
-            return fail(MsgOpenError);
         if (status == LineReader::Status::End)
             break;
+        if (status != LineReader::Status::Line)
+            return fail(ReadFailureMessage(status, reader));
         // Fields are found by blanks only; the column positions of the writer are not used.
         FieldCursor cursor(line, fs.Delimiter);
         occ.OccId[row] = cursor.Next();
@@ -92,6 +101,20 @@ ReadOutcome ReadSystemFile(const std::string& path, Database& db, FileState& fs,
     if (n == 0 || (n == 1 && db.IndividualTable.IndId[0] == "-9"))
         return fail(MsgFileEmpty);
     return ReadOutcome{true, path, true, true};
+}
+
+} // namespace
+
+ReadOutcome ReadSystemFile(const std::string& path, Database& db, FileState& fs,
+                           const LabelSet& standardLabels, platform::Dialogs& dialogs) {
+    try {
+        return ReadSystemFileLines(path, db, fs, standardLabels, dialogs);
+    } catch (const std::bad_alloc&) {
+        // What was read is given up, which frees the memory for the message.
+        fs.ReadFailed = 1;
+        FailRead(db, dialogs, MsgOpenError);
+        return ReadOutcome{};
+    }
 }
 
 } // namespace records

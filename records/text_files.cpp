@@ -1,6 +1,7 @@
 #include "records/text_files.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "engine/types.h"
@@ -9,6 +10,7 @@
 #include "records/messages.h"
 #include "records/reading.h"
 #include "records/safe_write.h"
+#include "records/write_checks.h"
 
 namespace records {
 
@@ -51,24 +53,24 @@ std::string FormatNumberText(const std::string& s, const char* pattern) {
 
 } // namespace
 
-void DetectDelimiter(const std::string& path, FileState& fs, platform::Dialogs& dialogs) {
-    fs.Delimiter = DelimNone;
-    fs.ReadFailed = 0;
+namespace {
+
+void DetectDelimiterFromLines(const std::string& path, FileState& fs, platform::Dialogs& dialogs) {
     LineReader reader(path);
     std::string examined;
-    bool failed = !reader.IsOpen();
-    for (int i = 0; i < 3 && !failed; ++i) {
+    LineReader::Status failure = reader.IsOpen() ? LineReader::Status::Line : LineReader::Status::Error;
+    for (int i = 0; i < 3 && failure == LineReader::Status::Line; ++i) {
         std::string line;
         const LineReader::Status status = reader.Next(line);
-        if (status == LineReader::Status::Error)
-            failed = true;
+        if (status == LineReader::Status::Error || status == LineReader::Status::TooLong)
+            failure = status;
         if (status != LineReader::Status::Line)
             break;
         examined = std::move(line);
     }
-    if (failed) {
+    if (failure != LineReader::Status::Line) {
         fs.ReadFailed = 1;
-        dialogs.Warn(MsgOpenError);
+        dialogs.Warn(ReadFailureMessage(failure, reader));
         return;
     }
     // A separator counts only when something follows it on the line.
@@ -82,6 +84,20 @@ void DetectDelimiter(const std::string& path, FileState& fs, platform::Dialogs& 
         fs.Delimiter = DelimTab;
     if (fs.Delimiter == DelimNone && inside(','))
         fs.Delimiter = DelimComma;
+}
+
+} // namespace
+
+void DetectDelimiter(const std::string& path, FileState& fs, platform::Dialogs& dialogs) {
+    fs.Delimiter = DelimNone;
+    fs.ReadFailed = 0;
+    try {
+        DetectDelimiterFromLines(path, fs, dialogs);
+    } catch (const std::bad_alloc&) {
+        fs.Delimiter = DelimNone;
+        fs.ReadFailed = 1;
+        dialogs.Warn(MsgOpenError);
+    }
 }
 
 bool ParseLabelledLine(const std::string& line, int row, Database& db, FileState& fs) {
@@ -111,11 +127,12 @@ bool ParseLabelledLine(const std::string& line, int row, Database& db, FileState
     return true;
 }
 
-ReadOutcome ImportTextFile(const std::string& path, Database& db, FileState& fs, platform::Dialogs& dialogs) {
-    fs.ReadFailed = 0;
+namespace {
+
+ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs, platform::Dialogs& dialogs) {
     const FileLayout layout = fs.LayoutCode;
     const bool labelled = layout == LayoutLabelled;
-    const auto fail = [&](const char* message) {
+    const auto fail = [&](const std::string& message) {
         fs.ReadFailed = 1;
         FailRead(db, dialogs, message);
         return ReadOutcome{};
@@ -130,8 +147,10 @@ ReadOutcome ImportTextFile(const std::string& path, Database& db, FileState& fs,
         if (!reader.IsOpen())
             return fail(MsgOpenError);
         const LineReader::Status status = reader.NextNonEmpty(line);
+        if (status == LineReader::Status::End)
+            return fail(MsgFileEmpty);
         if (status != LineReader::Status::Line)
-            return fail(status == LineReader::Status::End ? MsgFileEmpty : MsgOpenError);
+            return fail(ReadFailureMessage(status, reader));
         if (labelled) {
             if (!SplitLabelledLine(line, fs))
                 return fail(MsgOpenError);
@@ -158,10 +177,10 @@ ReadOutcome ImportTextFile(const std::string& path, Database& db, FileState& fs,
     int n = 0;
     for (;;) {
         const LineReader::Status status = reader.NextNonEmpty(line);
-        if (status == LineReader::Status::Error)
-            return fail(MsgOpenError);
         if (status == LineReader::Status::End)
             break;
+        if (status != LineReader::Status::Line)
+            return fail(ReadFailureMessage(status, reader));
         ClearOccasionRow(occ, row);
         if (labelled) {
             if (!ParseLabelledLine(line, row, db, fs))
@@ -196,6 +215,19 @@ ReadOutcome ImportTextFile(const std::string& path, Database& db, FileState& fs,
     return ReadOutcome{true, path, true, false};
 }
 
+} // namespace
+
+ReadOutcome ImportTextFile(const std::string& path, Database& db, FileState& fs, platform::Dialogs& dialogs) {
+    fs.ReadFailed = 0;
+    try {
+        return ImportTextLines(path, db, fs, dialogs);
+    } catch (const std::bad_alloc&) {
+        fs.ReadFailed = 1;
+        FailRead(db, dialogs, MsgOpenError);
+        return ReadOutcome{};
+    }
+}
+
 void FillLineFields(const Database& db, int row, FileState& fs) {
     ClearLineFields(fs);
     const OccasionTable& occ = db.OccasionTable;
@@ -224,17 +256,19 @@ std::string ExportText(const Database& db, FileState& fs) {
                 if (v < VarId || v > VarDom)
                     continue;
                 const std::string& f = fs.LineFields[v];
-                std::string field = v == VarAge                        ? FormatNumberText(f, "#0.00")
-                                    : v == VarHeight || v == VarWeight ? FormatNumberText(f, "##0.00")
-                                    : v == VarDob || v == VarDom       ? DateFieldText(f)
-                                                                       : f;
-                AppendFixed(out, field, StandardWidths[v]);
+                if (v == VarAge || v == VarHeight || v == VarWeight)
+                    AppendWhole(out, FormatNumberText(f, v == VarAge ? "#0.00" : "##0.00"), StandardWidths[v]);
+                else if (v == VarDob || v == VarDom)
+                    AppendFixed(out, DateFieldText(f), StandardWidths[v]);
+                else
+                    AppendFixed(out, MissingIfEmpty(OneLineText(f)), StandardWidths[v]);
             }
         } else {
-            AppendFixed(out, occ.OccId[r], StandardWidths[VarId]);
-            AppendFixed(out, occ.OccGender[r], StandardWidths[VarGender]);
+            // Empty texts are written "-9", as blanks would let the next field take their place on import.
+            AppendFixed(out, MissingIfEmpty(OneLineText(occ.OccId[r])), StandardWidths[VarId]);
+            AppendFixed(out, MissingIfEmpty(OneLineText(occ.OccGender[r])), StandardWidths[VarGender]);
             for (StandardVariable v : FixedColumns(layout)) {
-                AppendFixed(out, text::Format(NumberOf(occ, v, r), v == VarAge ? "#0.00" : "##0.00"),
+                AppendWhole(out, text::Format(NumberOf(occ, v, r), v == VarAge ? "#0.00" : "##0.00"),
                             StandardWidths[v]);
             }
         }
@@ -244,7 +278,29 @@ std::string ExportText(const Database& db, FileState& fs) {
 }
 
 bool ExportTextFile(const std::string& path, const Database& db, FileState& fs, platform::Dialogs& dialogs) {
-    return ReplaceFileOrWarn(path, ExportText(db, fs), FileAccess::Shared, dialogs);
+    return WriteGuarded(dialogs, [&] {
+        // What the layout writes: a value of a column it leaves out is no reason to refuse the save.
+        WrittenNumbers which{false, false, false};
+        bool writesId = false;
+        const auto note = [&](int v) {
+            which.age |= v == VarAge;
+            which.height |= v == VarHeight;
+            which.weight |= v == VarWeight;
+            writesId |= v == VarId;
+        };
+        if (fs.LayoutCode == LayoutLabelled) {
+            for (int v : fs.ColumnVariable)
+                note(v);
+        } else if (fs.LayoutCode >= LayoutHtWt && fs.LayoutCode < LayoutLabelled) {
+            note(VarId);
+            for (StandardVariable v : FixedColumns(fs.LayoutCode))
+                note(v);
+        }
+        if (!RowsWritable(db, which, dialogs) ||
+            (writesId && !ConfirmIdCuts(db, StandardWidths[VarId], dialogs)))
+            return false;
+        return ReplaceFileOrWarn(path, ExportText(db, fs), FileAccess::Shared, dialogs);
+    });
 }
 
 } // namespace records

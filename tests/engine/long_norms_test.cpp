@@ -30,7 +30,8 @@ engine::NormSelectionTable Selection(const std::vector<Occasion>& occ, engine::N
     engine::NormRequest r;
     for (size_t i = 0; i < occ.size(); ++i) {
         r.NormSelection[i][engine::SelAge] = occ[i].age;
-        r.NormSelection[i][static_cast<size_t>(kind)] = occ[i].z;
+        // The SD score goes into the column of its measurement; a kind the norm refuses gets the height's.
+        r.NormSelection[i][kind == engine::NormKindWeight ? engine::SelZWeight : engine::SelZHeight] = occ[i].z;
     }
     return r.NormSelection;
 }

@@ -208,4 +208,78 @@ TEST(FitPrepared, BitForBitLinRegress) {
     EXPECT_FALSE(engine::PrepareRegression(X, 2, 5, design));
 }
 
+// The fits side by side must give what FitPrepared gives one after the other with one b array: the same
+// coefficient bits, the value kept over a refused fit, and the last fit's status. The responses include
+// near-collinear designs whose Cholesky steps find zero and negative pivots, and counts that leave a
+// partial last block.
+TEST(FitPreparedCoefficients, BitForBitFitPreparedInTurn) {
+    std::mt19937 gen(29u);
+    auto uniform = [&gen](double lo, double hi) {
+        return lo + (hi - lo) * std::ldexp(double(gen() >> 8), -24);
+    };
+    int refusedFits = 0, exactFits = 0;
+    for (int trial = 0; trial < 1500; ++trial) {
+        const int k = 1 + trial % 4, N = trial / 4 % 5;
+        const int kind = trial / 20 % 4; // 0 plain, 1 repeated values, 2 ages a hair apart, 3 wide responses
+        const int count = std::array<int, 6>{1, 7, 8, 9, 17, 1000}[static_cast<size_t>(trial % 6)];
+        std::vector<float> X(static_cast<size_t>(N) * k);
+        const double base = uniform(0.5, 18.0), step = std::pow(10.0, -uniform(1.0, 5.0));
+        for (int c = 0; c < N; ++c) {
+            const float t = kind == 1   ? static_cast<float>(static_cast<int>(uniform(0, 2)))
+                            : kind == 2 ? static_cast<float>(base + step * static_cast<int>(uniform(0, 7)))
+                                        : static_cast<float>(uniform(-5, 20));
+            if (k > 1)
+                X[static_cast<size_t>(c * k)] = t;
+            if (k > 2)
+                X[static_cast<size_t>(c * k + 1)] = static_cast<float>(static_cast<double>(t) * t);
+            if (k > 3)
+                X[static_cast<size_t>(c * k + 2)] = static_cast<float>(uniform(-2, 2));
+        }
+        engine::RegressionDesign design;
+        ASSERT_TRUE(engine::PrepareRegression(X.data(), k, N, design));
+        std::vector<float> responses(static_cast<size_t>(count) * N);
+        for (auto& y : responses)
+            y = kind == 1   ? static_cast<float>(static_cast<int>(uniform(0, 3)))
+                : kind == 3 ? static_cast<float>(uniform(-1e6, 1e6))
+                            : static_cast<float>(uniform(-3, 3));
+        for (int coefficient = 0; coefficient < k; ++coefficient) {
+            const double carried = uniform(-1, 1);
+            std::vector<double> values(static_cast<size_t>(count), -99.0);
+            std::int16_t status = 77;
+            engine::FitPreparedCoefficients(design, responses.data(), N, count, coefficient, carried,
+                                            values.data(), status);
+            std::array<double, 4> b{};
+            b[static_cast<size_t>(coefficient)] = carried;
+            std::array<float, 4> residuals{};
+            std::int16_t expectedStatus = 77;
+            for (int i = 0; i < count; ++i) {
+                for (int c = 0; c < N; ++c)
+                    X[static_cast<size_t>(c * k + k - 1)] = responses[static_cast<size_t>(i * N + c)];
+                engine::FitPrepared(design, X.data(), b.data(), residuals.data(), expectedStatus);
+                refusedFits += expectedStatus < 0;
+                exactFits += expectedStatus > 0;
+                const double want = b[static_cast<size_t>(coefficient)];
+                ASSERT_EQ(std::memcmp(&values[static_cast<size_t>(i)], &want, sizeof want), 0)
+                    << "trial " << trial << " fit " << i << " coefficient " << coefficient << ": "
+                    << values[static_cast<size_t>(i)] << " against " << want;
+            }
+            ASSERT_EQ(status, expectedStatus) << "trial " << trial;
+        }
+    }
+    // The cases that matter were met.
+    EXPECT_GT(refusedFits, 0);
+    EXPECT_GT(exactFits, 0);
+
+    // A coefficient the design does not have, or no responses, leaves everything as it was.
+    engine::RegressionDesign design;
+    const float X[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(engine::PrepareRegression(X, 2, 2, design));
+    double value = 5;
+    std::int16_t status = 3;
+    engine::FitPreparedCoefficients(design, X, 2, 1, 2, 0.0, &value, status);
+    engine::FitPreparedCoefficients(design, X, 2, 0, 1, 0.0, &value, status);
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(status, 3);
+}
+
 } // namespace

@@ -282,4 +282,40 @@ TEST(Simulation, MomentsAgreeWithTheModelCovariances) {
     }
 }
 
+// A norm's simulation reads the deviates drawn once and sets the generator where drawing them would leave
+// it; a longer one (more than 14000 deviates) draws them. Both against NormalDeviate by hand: the
+// trajectories of the shared replicates agree bit for bit, and the generator's next draws are those after
+// R (q + l n) deviates from the seed.
+TEST(Simulation, StoredDeviatesAgreeWithDrawingThem) {
+    for (const Model& m : {Model{false, ParamsHtGirlFull, GirlKnot}, Model{true, ParamsWtBoyTeen, BoyKnot}}) {
+        const int q = m.teen ? 3 : 6, l = m.teen ? 1 : 2;
+        const std::vector<float> allAges = m.teen ? std::vector<float>{14.0f, 15.1f, 16.4f, 17.9f}
+                                                  : std::vector<float>{0.4f, 3.3f, 8.8f, 15.9f};
+        for (int n = 1; n <= 4; ++n) {
+            const std::vector<float> ages(allAges.begin(), allAges.begin() + n);
+            // The longest run the stream serves whole is 14000 deviates; R + 1 replicates exceed it.
+            const int longest = 14000 / (q + l * n);
+            platform::Uniform drawn;
+            const Trajectories reference = Simulate(m, ages, longest + 1, drawn);
+            for (int R : {1, 3, 999, SimReplicates, longest, longest + 1}) {
+                SCOPED_TRACE(testing::Message()
+                             << (m.teen ? "adolescent" : "whole-age") << " n " << n << " R " << R);
+                platform::Uniform uniform;
+                uniform.Reseed(12345);
+                const Trajectories run = Simulate(m, ages, R, uniform);
+                ASSERT_EQ(run.status, 0);
+                ASSERT_EQ(std::memcmp(run.z.data(), reference.z.data(), run.z.size() * sizeof(float)), 0);
+                platform::Uniform replay;
+                replay.Reseed(SimSeed);
+                DeviateCache cache;
+                for (long d = 0; d < static_cast<long>(R) * (q + l * n); ++d)
+                    NormalDeviate(replay, cache);
+                EXPECT_EQ(uniform.Draws(), replay.Draws());
+                for (int i = 0; i < 5; ++i)
+                    ASSERT_EQ(uniform.NextSingle(), replay.NextSingle()) << i;
+            }
+        }
+    }
+}
+
 } // namespace

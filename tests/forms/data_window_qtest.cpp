@@ -66,10 +66,11 @@ Expected Score(engine::Gender g, int m, float age, float x) {
     return e;
 }
 
-// A measurement with three decimals whose rounded SD score at `age` is exactly `target`.
+// A measurement whose rounded SD score at `age` is exactly `target`.
 float MeasurementWithScore(engine::Gender g, int m, float age, float target) {
-    for (int i = 1; i < 400000; ++i) {
-        const float x = static_cast<float>(i) / 1000.0f;
+    // Two decimals, as the system file keeps them.
+    for (int i = 1; i < 40000; ++i) {
+        const float x = static_cast<float>(i) / 100.0f;
         if (Score(g, m, age, x).zValue == target)
             return x;
     }
@@ -104,11 +105,12 @@ private:
     frmData& Form() { return *m_form; }
     platform::GridControl& Grid() { return *m_form->GridControl(); }
 
-    // A fresh workspace with the children in its database and individual k shown.
-    frmData& Show(const std::vector<Child>& children, std::int16_t k = 0) {
+    // A fresh workspace with the children in its database and the window loaded empty; Show then shows
+    // individual k.
+    frmData& Prepare(const std::vector<Child>& children, const std::string& folder = raw_data_test::kBin) {
         m_form.reset();
         m_ws = std::make_unique<norms::Workspace>();
-        m_ws->ProgramFolder = raw_data_test::kBin;
+        m_ws->ProgramFolder = folder;
         raw_data_test::SetCentiles(*m_ws);
         if (!raw_data_test::FillDatabase(*m_ws, children, m_dir.path()))
             qFatal("could not fill the database");
@@ -119,6 +121,11 @@ private:
         m_form->activateWindow();
         if (!QTest::qWaitForWindowActive(m_form.get()))
             qWarning("window not active");
+        return *m_form;
+    }
+
+    frmData& Show(const std::vector<Child>& children, std::int16_t k = 0) {
+        Prepare(children);
         m_ws->Database.CurrentIndividual = k;
         m_form->ShowIndividual(k);
         return *m_form;
@@ -146,6 +153,36 @@ private:
         const QPoint at = CellCentre(Grid(), row, col);
         QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    std::vector<std::string> Column(int col, int rows) {
+        std::vector<std::string> out;
+        for (int r = 1; r <= rows; ++r)
+            out.push_back(Cell(r, col));
+        return out;
+    }
+
+    // The gender dialog opened by the Gender button, answered by a click on `option` (nullptr: none) and
+    // then OK, or closed with Escape.
+    void ChooseGender(const char* option, bool escape = false) {
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<frmGender*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Gender"));
+            if (escape) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            if (option)
+                QTest::mouseClick(QString(option) == "Male" ? dialog->optBoy : dialog->optGirl,
+                                  Qt::LeftButton);
+            QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        });
+        Press("Gender");
+        QVERIFY(seen);
     }
 
     // Clicks the cell, types the text (its first key opens the cell editor), and leaves the editor with Enter
@@ -224,6 +261,702 @@ private slots:
         QCOMPARE(Value(2, records::ColZHeight), -9.0f);
         // The weight of the row is not touched.
         QCOMPARE(Cell(2, 5), Score(engine::GenderMale, 3, 6, 20).z);
+    }
+
+    void extremeValuesGiveOneSummaryMessage_data() {
+        QTest::addColumn<int>("extremes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << 0 << QString();
+        QTest::newRow("one") << 1
+                             << QStringLiteral(
+                                    "This individual contains an extreme value. Please check the data.");
+        QTest::newRow("three") << 3
+                               << QStringLiteral(
+                                      "This individual contains extreme values. Please check the data.");
+    }
+    void extremeValuesGiveOneSummaryMessage() {
+        QFETCH(int, extremes);
+        QFETCH(QString, message);
+        // Height 200 cm at two years, a weight of 80 kg at two years and a height of 40 cm at ten are far
+        // beyond any reference.
+        std::vector<Occasion> occ = {{2, 88, 12}, {10, 138, 32}};
+        if (extremes >= 1)
+            occ[0].height = 200;
+        if (extremes >= 3) {
+            occ[0].weight = 80;
+            occ[1].height = 40;
+        }
+        Show({Boy(occ)});
+        const std::vector<std::string> warnings = m_dialogs.Warnings();
+        if (message.isEmpty()) {
+            QVERIFY(warnings.empty());
+        } else {
+            QCOMPARE(warnings, std::vector<std::string>{message.toStdString()});
+        }
+    }
+
+    void scoresOfExactlyFourAreExtreme() {
+        const float at4 = MeasurementWithScore(engine::GenderMale, 2, 8, 4.0f);
+        const float atMinus4 = MeasurementWithScore(engine::GenderMale, 2, 8, -4.0f);
+        const float at399 = MeasurementWithScore(engine::GenderMale, 2, 8, 3.99f);
+        Show({Boy({{8, at4, -9}, {8, atMinus4, -9}, {8, at399, -9}})});
+        QCOMPARE(Column(4, 3), (std::vector<std::string>{"4.00", "-4.00", "3.99"}));
+        QCOMPARE(m_dialogs.Warnings(),
+                 std::vector<std::string>{"This individual contains extreme values. Please check the data."});
+        // One message per extreme cell on an edit, after the cell was written.
+        m_dialogs.Clear();
+        TypeIntoCell(3, 2, QString::fromStdString(text::Format(at4, "##0.00")));
+        const Expected e = Score(engine::GenderMale, 2, 8, at4);
+        QCOMPARE(Cell(3, 4), std::string("4.00"));
+        QCOMPARE(m_dialogs.Warnings(),
+                 std::vector<std::string>{"Extreme value of height at age of year 8.\nz = 4.0; p = " +
+                                          text::Format(e.pValue, "###0.0") + "."});
+        m_dialogs.Clear();
+        TypeIntoCell(3, 2, QString::fromStdString(text::Format(at399, "##0.00")));
+        QVERIFY(m_dialogs.Warnings().empty());
+    }
+
+    void theAgeWindowKeepsItsBounds() {
+        Show({Boy({{-0.13f, 50, 3.5f}, {23, 176, 70}, {-0.14f, 50, 3.5f}, {23.1f, 176, 70}})});
+        QCOMPARE(Cell(1, 4), Score(engine::GenderMale, 2, -0.13f, 50).z);
+        QCOMPARE(Cell(1, 7), Score(engine::GenderMale, 3, -0.13f, 3.5f).p);
+        QCOMPARE(Cell(2, 4), Score(engine::GenderMale, 2, 23, 176).z);
+        QCOMPARE(Cell(2, 5), Score(engine::GenderMale, 3, 23, 70).z);
+        for (int row : {3, 4}) {
+            for (int col = 4; col <= 7; ++col)
+                QCOMPARE(Cell(row, col), std::string());
+            for (int c = records::ColZHeight; c <= records::ColPWeight; ++c)
+                QCOMPARE(Value(row, c), -9.0f);
+        }
+        // A cleared score cell keeps its plot mark alone.
+        DoubleClickCell(2, 4);
+        QCOMPARE(Cell(2, 4), Score(engine::GenderMale, 2, 23, 176).z + "*");
+        TypeIntoCell(2, 1, QStringLiteral("23.1"));
+        QCOMPARE(Cell(2, 4), std::string("*"));
+        QCOMPARE(Cell(2, 6), std::string());
+        QCOMPARE(Value(2, records::ColZHeight), -9.0f);
+    }
+
+    void aMeasurementOfZero() {
+        Show({Boy({{4, 105, 17}})});
+        TypeIntoCell(1, 3, QStringLiteral("0"));
+        QCOMPARE(Cell(1, 3), std::string("0.00"));
+        QCOMPARE(Cell(1, 5), std::string("-9.00"));
+        QCOMPARE(Cell(1, 7), std::string("0.00"));
+        QCOMPARE(Value(1, records::ColZWeight), -9.0f);
+        QCOMPARE(m_dialogs.Warnings(),
+                 std::vector<std::string>{"Extreme value of weight at age of year 4.\nz = -9.0; p = 0.0."});
+    }
+
+    void withoutGenderNothingIsScored() {
+        Show({Child{"X1", "X", "-9", {{4, 105, 17}}}});
+        QCOMPARE(Form().GenderCaption(), std::string());
+        QCOMPARE(Ws().CurrentGender, engine::GenderNone);
+        QCOMPARE(Cell(1, 4), std::string());
+        TypeIntoCell(1, 2, QStringLiteral("104"));
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Please enter 'Gender' first!"});
+        QCOMPARE(Value(1, records::ColHeight), 104.0f);
+        QCOMPARE(Cell(1, 4), std::string());
+        QCOMPARE(Cell(1, 6), std::string());
+        QCOMPARE(Value(1, records::ColZHeight), -9.0f);
+    }
+
+    void anAgeEditScoresTheHeightThenTheWeight() {
+        Show({Boy({{8, 128, 26}})});
+        m_dialogs.Clear();
+        TypeIntoCell(1, 1, QStringLiteral("0.5"));
+        QCOMPARE(Cell(1, 1), std::string("    0.50"));
+        QCOMPARE(Value(1, records::ColAge), 0.5f);
+        const Expected h = Score(engine::GenderMale, 2, 0.5f, 128);
+        const Expected w = Score(engine::GenderMale, 3, 0.5f, 26);
+        QCOMPARE(Cell(1, 4), h.z);
+        QCOMPARE(Cell(1, 5), w.z);
+        QCOMPARE(Cell(1, 7), w.p);
+        const std::vector<std::string> warnings = m_dialogs.Warnings();
+        QCOMPARE(warnings.size(), std::size_t(2));
+        QVERIFY(
+            QString::fromStdString(warnings[0]).startsWith("Extreme value of height at age of year 0.5."));
+        QVERIFY(
+            QString::fromStdString(warnings[1]).startsWith("Extreme value of weight at age of year 0.5."));
+        // Without a date of birth no date of measurement is made up.
+        QCOMPARE(Ws().Current.CurrentDates[0], std::string("-9"));
+    }
+
+    void editingBelowTheLastOccasionAddsOccasions() {
+        Show({Boy({{4, 105, 17}, {5, 110, 19}})});
+        TypeIntoCell(5, 2, QStringLiteral("130"));
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(5));
+        QCOMPARE(Value(3, records::ColHeight), -9.0f);
+        QCOMPARE(Value(4, records::ColAge), -9.0f);
+        QCOMPARE(Value(5, records::ColHeight), 130.0f);
+        // Without an age the height has no score.
+        QCOMPARE(Cell(5, 4), std::string());
+        const std::string merged = records::MergeFileText(Ws().Database, Ws().Current);
+        QCOMPARE(QString::fromStdString(merged).count("\r\n"), 5);
+    }
+
+    void dateModeEditing() {
+        Show({Boy({{4, 105, 17, "01/07/2004"}, {5, 110, 19, "01/07/2005"}}, "01/07/2000")});
+        QCOMPARE(Cell(1, 1), std::string("    4.00"));
+        Press("Age / Date ");
+        QCOMPARE(Ws().DateColumnMode, std::int16_t(1));
+        QCOMPARE(Cell(0, 1), std::string("   Date"));
+        QCOMPARE(Column(1, 2), (std::vector<std::string>{"01/07/2004", "01/07/2005"}));
+        // A date makes the age the days since birth over 365.25, rounded half up to two decimals.
+        TypeIntoCell(1, 1, QStringLiteral("15/03/2003"));
+        const double days = QDate(2000, 7, 1).daysTo(QDate(2003, 3, 15));
+        const float years = static_cast<float>(days / 365.25);
+        QCOMPARE(Value(1, records::ColAge), static_cast<float>(std::floor((years + 0.005) * 100.0) / 100.0));
+        QCOMPARE(Ws().Current.CurrentDates[0], std::string("15/03/2003"));
+        QCOMPARE(Cell(1, 4), Score(engine::GenderMale, 2, Value(1, records::ColAge), 105).z);
+        // An emptied date is refused and the age is lost.
+        m_dialogs.Clear();
+        TypeIntoCell(2, 1, QStringLiteral("x"), false);
+        QTest::keyClick(Form().CellEditor(), Qt::Key_Backspace);
+        QTest::keyClick(Form().CellEditor(), Qt::Key_Return);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Invalid date, please try again."});
+        QCOMPARE(Value(2, records::ColAge), -9.0f);
+        QCOMPARE(Ws().Current.CurrentDates[1], std::string("-9"));
+        QCOMPARE(Cell(2, 4), std::string());
+        // Typing into an empty date cell starts the editor with today's date.
+        ClickCell(4, 1);
+        QTest::keyClicks(&Grid(), QStringLiteral("7"));
+        QCOMPARE(Form().CellEditor()->text(), QDate::currentDate().toString("dd/MM/yyyy") + "7");
+        QTest::keyClick(Form().CellEditor(), Qt::Key_Escape);
+    }
+
+    void anAgeWithADateOfBirthSetsTheDate() {
+        Show({Boy({{4, 105, 17}}, "15/06/2001")});
+        TypeIntoCell(1, 1, QStringLiteral("2"));
+        QCOMPARE(Value(1, records::ColAge), 2.0f);
+        QCOMPARE(Ws().Current.CurrentDates[0],
+                 QDate(2001, 6, 15).addDays(731).toString("dd/MM/yyyy").toStdString());
+    }
+
+    void doubleClicksMarkAndUnmark() {
+        Show({Boy({{4, 105, 17}, {5, 110, -9}, {6, 116, 21}})});
+        DoubleClickCell(0, 3);
+        QCOMPARE(Cell(0, 3), std::string("Weight*"));
+        QCOMPARE(Column(3, 4), (std::vector<std::string>{"17.00*", "*", "21.00*", ""}));
+        DoubleClickCell(0, 3);
+        QCOMPARE(Cell(0, 3), std::string("Weight"));
+        QCOMPARE(Column(3, 3), (std::vector<std::string>{"17.00", "", "21.00"}));
+        // Unmarking one cell of a marked column unmarks its header.
+        DoubleClickCell(0, 3);
+        DoubleClickCell(3, 3);
+        QCOMPARE(Cell(3, 3), std::string("21.00"));
+        QCOMPARE(Cell(0, 3), std::string("Weight"));
+        QCOMPARE(Cell(1, 3), std::string("17.00*"));
+        // Below the last occasion, and in columns 1, 6 and 7, a double click changes nothing.
+        DoubleClickCell(4, 2);
+        DoubleClickCell(1, 1);
+        DoubleClickCell(1, 6);
+        QCOMPARE(Cell(4, 2), std::string());
+        QCOMPARE(Cell(1, 1), std::string("    4.00"));
+        QCOMPARE(Cell(1, 6), Score(engine::GenderMale, 2, 4, 105).p);
+        // A marked height is read without its mark and keeps it.
+        DoubleClickCell(1, 2);
+        TypeIntoCell(1, 1, QStringLiteral("4.5"));
+        QCOMPARE(Cell(1, 2), std::string("105.00*"));
+        QCOMPARE(Cell(1, 4), Score(engine::GenderMale, 2, 4.5f, 105).z);
+    }
+
+    void deleteRowMovesTheRowsBelowUp() {
+        Show({Boy({{4, 105, 17, "01/07/2004"}, {5, 110, 19, "01/07/2005"}, {6, 116, 21, "01/07/2006"}})});
+        DoubleClickCell(3, 2);
+        ClickCell(2, 2);
+        Press("Delete Row");
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(2));
+        QCOMPARE(Cell(2, 2), std::string("116.00*"));
+        QCOMPARE(Ws().Current.CurrentDates[1], std::string("01/07/2006"));
+        QCOMPARE(Column(0, 3), (std::vector<std::string>{" 1", " 2", " 3"}));
+        QCOMPARE(Cell(3, 2), std::string());
+        QCOMPARE(Value(3, records::ColHeight), -9.0f);
+        // A row below the last occasion is no occasion to delete.
+        ClickCell(3, 2);
+        Press("Delete Row");
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(2));
+        QCOMPARE(Ws().DataChanged, std::int16_t(1));
+    }
+
+    void deleteCellOfAnAge() {
+        Show({Boy({{4, 105, 17, "01/07/2004"}}, "01/07/2000")});
+        ClickCell(1, 1);
+        Press("Delete Cell");
+        QCOMPARE(Cell(1, 1), std::string());
+        QCOMPARE(Ws().Current.CurrentDates[0], std::string("-9"));
+        for (int col = 4; col <= 7; ++col)
+            QCOMPARE(Cell(1, col), std::string());
+        QCOMPARE(Value(1, records::ColHeight), 105.0f);
+        QCOMPARE(Cell(1, 3), std::string("17.00"));
+        ClickCell(1, 5);
+        Press("Delete Cell");
+        QCOMPARE(m_dialogs.Warnings(),
+                 std::vector<std::string>{"Please click on the cell containing the measurement."});
+    }
+
+    void sortDropsMissingAges() {
+        Show({Boy({{5, 110, 19}, {}, {2, 88, 12}})});
+        Press("Sort");
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(2));
+        QCOMPARE(Column(1, 3), (std::vector<std::string>{"    2.00", "    5.00", ""}));
+        QCOMPARE(Cell(1, 4), Score(engine::GenderMale, 2, 2, 88).z);
+        QVERIFY(m_dialogs.Questions().empty());
+        // One occasion with a missing age stays.
+        Show({Boy({{-9, 100, 16}})});
+        Press("Sort");
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(1));
+    }
+
+    void sortAsksBeforeItDropsRowsThatHoldValues() {
+        Show({Boy({{5, 110, 19}, {-9, 100, -9}, {-9, -9, -9, "01/01/2005"}, {2, 88, 12}})});
+        m_dialogs.ScriptAnswer(platform::Answer::Cancel);
+        Press("Sort");
+        QCOMPARE(m_dialogs.Questions(),
+                 std::vector<std::string>{
+                     "Sorting by age removes the occasions without an age. 2 occasions without "
+                     "an age hold a height, a weight or a date of measurement. Remove them?"});
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(4));
+        QCOMPARE(Column(2, 4), (std::vector<std::string>{"110.00", "100.00", "", "88.00"}));
+        QCOMPARE(Ws().DataChanged, std::int16_t(0));
+        Press("Sort");
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(2));
+        QCOMPARE(Column(2, 2), (std::vector<std::string>{"88.00", "110.00"}));
+    }
+
+    void ageDateNeedsAValidDateOfBirth_data() {
+        QTest::addColumn<QString>("dob");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "-9"
+                                 << "Please click on the button 'Date of Birth'.";
+        QTest::newRow("invalid") << "31/02/2000"
+                                 << "The date of birth is not a valid date, please check it.";
+    }
+    void ageDateNeedsAValidDateOfBirth() {
+        QFETCH(QString, dob);
+        QFETCH(QString, message);
+        Show({Boy({{4, 105, 17}})});
+        // The file readers keep only dates they can read; the window checks the date all the same.
+        Ws().Database.IndividualTable.IndBirthDate[0] = dob.toStdString();
+        Press("Age / Date ");
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{message.toStdString()});
+        QCOMPARE(Ws().DateColumnMode, std::int16_t(0));
+        QCOMPARE(Cell(0, 1), std::string("    Age"));
+    }
+
+    void ageDateFillsMissingDatesAndSwitchesBack() {
+        Show({Boy({{2, 88, 12}, {4, 105, 17, "02/01/2004"}, {-9, 110, -9}}, "01/01/2000")});
+        Press("Age / Date ");
+        QCOMPARE(Ws().DataChanged, std::int16_t(1));
+        const std::string filled = QDate(2000, 1, 1).addDays(731).toString("dd/MM/yyyy").toStdString();
+        QCOMPARE(Column(1, 3), (std::vector<std::string>{filled, "02/01/2004", ""}));
+        QCOMPARE(Ws().Current.CurrentDates[0], filled);
+        Press("Age / Date ");
+        QCOMPARE(Cell(0, 1), std::string("    Age"));
+        QCOMPARE(Column(1, 3), (std::vector<std::string>{"    2.00", "    4.00", ""}));
+    }
+
+    void dateOfBirthReplacesAndRescores() {
+        Show({Boy({{9, 105, 17, "01/01/2005"}, {9, 112, 19, "01/01/2006"}, {3, 95, 14}}, "01/01/2000")});
+        QCOMPARE(Column(1, 2), (std::vector<std::string>{"    5.00", "    6.00"}));
+        QCOMPARE(Form().lblDOBLabel()->text(), QStringLiteral(" 01/01/2000"));
+        m_dialogs.Clear();
+        m_dialogs.ScriptInput("01/01/2001");
+        Press("Date of Birth");
+        QCOMPARE(m_dialogs.Questions(),
+                 std::vector<std::string>{"Date of birth already exists. Do you want to replace it?"});
+        QCOMPARE(Form().lblDOBLabel()->text(), QStringLiteral("01/01/2001"));
+        QCOMPARE(Ws().Database.IndividualTable.IndBirthDate[0], std::string("01/01/2001"));
+        QCOMPARE(Column(1, 3), (std::vector<std::string>{"    4.00", "    5.00", "    3.00"}));
+        QCOMPARE(Cell(1, 4), Score(engine::GenderMale, 2, 4, 105).z);
+        QCOMPARE(Cell(2, 5), Score(engine::GenderMale, 3, 5, 19).z);
+        QCOMPARE(Ws().DataChanged, std::int16_t(1));
+        // Cancel on the question keeps the date of birth.
+        m_dialogs.ScriptInput("01/01/1999");
+        m_dialogs.ScriptAnswer(platform::Answer::Cancel);
+        Press("Date of Birth");
+        QCOMPARE(Ws().Database.IndividualTable.IndBirthDate[0], std::string("01/01/2001"));
+        m_dialogs.Clear();
+        m_dialogs.ScriptInput("1/13/2000");
+        Press("Date of Birth");
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Invalid date, please enter again."});
+    }
+
+    void dateOfBirthNeedsIdAndGender() {
+        Show({Child{"X1", "-9", "-9", {{4, 105, 17}}}});
+        m_dialogs.Clear();
+        Press("Date of Birth");
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Please enter 'ID' and 'Gender'!"});
+    }
+
+    void theGenderDialogStoresTheSex() {
+        Show({Child{"G1", "-9", "-9", {{4, 105, 17}}}});
+        QCOMPARE(Cell(1, 4), std::string());
+        ChooseGender("Female");
+        QCOMPARE(Ws().Database.IndividualTable.IndGender[0], std::string("F"));
+        QCOMPARE(Ws().CurrentGender, engine::GenderFemale);
+        QCOMPARE(Form().lblGenderLabel()->text(), QStringLiteral(" Female"));
+        QCOMPARE(Cell(1, 4), Score(engine::GenderFemale, 2, 4, 105).z);
+        QCOMPARE(Ws().DataChanged, std::int16_t(1));
+        ChooseGender("Male");
+        QCOMPARE(Ws().Database.IndividualTable.IndGender[0], std::string("M"));
+        QCOMPARE(Cell(1, 5), Score(engine::GenderMale, 3, 4, 17).z);
+    }
+
+    void closingTheGenderDialogWithoutAChoiceChangesNothing() {
+        Show({Child{"G1", "-9", "-9", {{4, 105, 17}}}});
+        ChooseGender(nullptr);
+        ChooseGender(nullptr, true);
+        QCOMPARE(Ws().Database.IndividualTable.IndGender[0], std::string("-9"));
+        QCOMPARE(Ws().CurrentGender, engine::GenderNone);
+        QCOMPARE(Ws().DataChanged, std::int16_t(0));
+        QCOMPARE(Form().lblGenderLabel()->text(), QString());
+        // Choosing the sex the individual already has is no change.
+        Show({Boy({{4, 105, 17}})});
+        ChooseGender("Male");
+        QCOMPARE(Ws().DataChanged, std::int16_t(0));
+    }
+
+    void closingWithUnmergedEditsAsks() {
+        const std::vector<Child> children = {Boy({{4, 105, 17}, {5, 110, 19}}),
+                                             Child{"G2", "F", "-9", {{3, 95, 14}}}};
+        const std::string question = "Save changes for individual ' B1'?";
+        // Cancel keeps the window open with the edit.
+        Show(children);
+        TypeIntoCell(1, 2, QStringLiteral("106"));
+        m_dialogs.ScriptAnswer(platform::Answer::Cancel);
+        QVERIFY(!Form().close());
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{question});
+        QCOMPARE(Ws().Windows.Open(norms::DataWindow), std::int16_t(1));
+        QCOMPARE(Value(1, records::ColHeight), 106.0f);
+        // No throws the edit away; the closed window shows nobody, so a merge keeps the stored rows.
+        m_dialogs.ScriptAnswer(platform::Answer::No);
+        QVERIFY(Form().close());
+        QCOMPARE(Ws().Windows.Open(norms::DataWindow), std::int16_t(0));
+        QCOMPARE(Ws().DataChanged, std::int16_t(0));
+        QCOMPARE(Ws().Database.OccasionTable.OccHeight[0], 105.0f);
+        QVERIFY(norms::MergeShownIndividual(Ws(), m_dialogs));
+        QCOMPARE(Ws().Database.IndividualTable.IndRowCount[0], std::int16_t(2));
+        QCOMPARE(Ws().Database.OccasionTable.OccHeight[0], 105.0f);
+        QCOMPARE(Ws().Database.OccasionTable.OccWeight[1], 19.0f);
+        QCOMPARE(Ws().Database.IndividualTable.IndFirstRow[1], std::int16_t(2));
+        // Yes merges the edit into the database.
+        Show(children);
+        TypeIntoCell(2, 3, QStringLiteral("19.5"));
+        m_dialogs.ScriptAnswer(platform::Answer::Yes);
+        QVERIFY(Form().close());
+        QCOMPARE(Ws().Database.OccasionTable.OccWeight[1], 19.5f);
+        QCOMPARE(Ws().DatabaseChanged, std::int16_t(1));
+        QCOMPARE(Ws().DataChanged, std::int16_t(0));
+        // Without edits nothing is asked.
+        Show(children);
+        m_dialogs.Clear();
+        QVERIFY(Form().close());
+        QVERIFY(m_dialogs.Questions().empty());
+    }
+
+    void moreThanFiftyOccasionsKeepTheirRows() {
+        Child many{"L1", "M", "-9", {}};
+        for (int i = 0; i < 52; ++i)
+            many.occasions.push_back({static_cast<float>(i) * 0.25f, 50.0f + static_cast<float>(i), -9});
+        const std::vector<Child> children = {many, Child{"G2", "F", "-9", {{3, 95, 14}}}};
+        Prepare(children);
+        Form().ShowIndividual(0);
+        QCOMPARE(m_dialogs.Questions(),
+                 std::vector<std::string>{"Maximum number of occasions for an individual is 50."});
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(50));
+        TypeIntoCell(1, 2, QStringLiteral("51"));
+        QVERIFY(norms::MergeShownIndividual(Ws(), m_dialogs));
+        const records::Database& db = Ws().Database;
+        QCOMPARE(db.IndividualTable.IndRowCount[0], std::int16_t(52));
+        QCOMPARE(db.OccasionTable.OccHeight[0], 51.0f);
+        QCOMPARE(db.OccasionTable.OccHeight[50], 100.0f);
+        QCOMPARE(db.OccasionTable.OccHeight[51], 101.0f);
+        QCOMPARE(db.IndividualTable.IndFirstRow[1], std::int16_t(52));
+        QCOMPARE(db.OccasionTable.OccHeight[52], 95.0f);
+        // After Cancel nothing is shown, and a merge keeps all the rows.
+        Prepare(children);
+        m_dialogs.ScriptAnswer(platform::Answer::Cancel);
+        QVERIFY(!Form().ShowIndividual(0));
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(0));
+        QVERIFY(norms::MergeShownIndividual(Ws(), m_dialogs));
+        QCOMPARE(Ws().Database.IndividualTable.IndRowCount[0], std::int16_t(52));
+        QCOMPARE(Ws().Database.OccasionTable.OccHeight[0], 50.0f);
+    }
+
+    void anOpenEditIsCommittedBeforeOtherCommands() {
+        Show({Boy({{6, 116, 21}, {3, 95, 14}})});
+        // The age typed into occasion 1 stays with occasion 1 through the sort the Norms menu makes.
+        TypeIntoCell(1, 1, QStringLiteral("2"), false);
+        QVERIFY(Form().CellEditor()->isVisible());
+        QVERIFY(Form().SortByAge());
+        QVERIFY(!Form().CellEditor()->isVisible());
+        QCOMPARE(Column(1, 2), (std::vector<std::string>{"    2.00", "    3.00"}));
+        QCOMPARE(Column(2, 2), (std::vector<std::string>{"116.00", "95.00"}));
+        // Another window's command reaches the open edit through the workspace.
+        TypeIntoCell(2, 3, QStringLiteral("15"), false);
+        norms::CommitRawDataEdit(Ws());
+        QCOMPARE(Value(2, records::ColWeight), 15.0f);
+        // So does a button of the window itself, and its closing.
+        ClickCell(1, 3);
+        QTest::mouseClick(Form().ValueBox(), Qt::LeftButton);
+        Form().ValueBox()->selectAll();
+        QTest::keyClicks(Form().ValueBox(), QStringLiteral("22"));
+        Form().cmdSort_Click();
+        QCOMPARE(Value(1, records::ColWeight), 22.0f);
+        TypeIntoCell(1, 2, QStringLiteral("117"), false);
+        m_dialogs.ScriptAnswer(platform::Answer::Yes);
+        QVERIFY(Form().close());
+        QCOMPARE(Ws().Database.OccasionTable.OccHeight[0], 117.0f);
+    }
+
+    void theValueBoxCommitsOnlyItsOwnEdits() {
+        Show({Boy({{4, 105, 17}, {5, 110, 19}})});
+        ClickCell(1, 2);
+        QCOMPARE(Form().ValueBox()->text(), QStringLiteral("105.00"));
+        QTest::mouseClick(Form().ValueBox(), Qt::LeftButton);
+        Form().ValueBox()->selectAll();
+        QTest::keyClicks(Form().ValueBox(), QStringLiteral("101"));
+        // Typing shows at once in the cell.
+        QCOMPARE(Cell(1, 2), std::string("101"));
+        ClickCell(2, 3);
+        QCOMPARE(Value(1, records::ColHeight), 101.0f);
+        QCOMPARE(Cell(1, 2), std::string("101.00"));
+        // An in-place edit of another cell, then a visit to the value box without typing: the cell edited
+        // through the box keeps its value.
+        TypeIntoCell(2, 3, QStringLiteral("25"));
+        QTest::mouseClick(Form().ValueBox(), Qt::LeftButton);
+        ClickCell(2, 2);
+        QCOMPARE(Value(1, records::ColHeight), 101.0f);
+        QCOMPARE(Cell(1, 2), std::string("101.00"));
+        QCOMPARE(Value(2, records::ColWeight), 25.0f);
+        // Enter in the value box commits and moves down.
+        ClickCell(1, 3);
+        QTest::mouseClick(Form().ValueBox(), Qt::LeftButton);
+        Form().ValueBox()->selectAll();
+        QTest::keyClicks(Form().ValueBox(), QStringLiteral("18"));
+        QTest::keyClick(Form().ValueBox(), Qt::Key_Return);
+        QCOMPARE(Value(1, records::ColWeight), 18.0f);
+        QCOMPARE(Grid().Row(), std::int16_t(2));
+        QCOMPARE(Form().ValueBox()->text(), QStringLiteral("25.00"));
+    }
+
+    void aClickPublishesThePickForASelectionDialog() {
+        Show({Boy({{4, 105, 17}, {5.5f, 110, 19}})});
+        Ws().SelectDialogOpen = 1;
+        DoubleClickCell(2, 2);
+        ClickCell(2, 2);
+        const norms::PickedMeasurement& pick = Ws().Pick;
+        QCOMPARE(pick.PickKind, std::int16_t(norms::PickHeight));
+        QCOMPARE(pick.PickHeightText, std::string("110.00"));
+        QCOMPARE(pick.PickHeightZ, Score(engine::GenderMale, 2, 5.5f, 110).zValue);
+        QCOMPARE(pick.PickAgeText, std::string("5.50"));
+        QCOMPARE(pick.PickLabel, std::string(" 2"));
+        QCOMPARE(pick.PickWeightText, std::string());
+        ClickCell(1, 3);
+        QCOMPARE(pick.PickKind, std::int16_t(norms::PickWeight));
+        QCOMPARE(pick.PickWeightText, std::string("17.00"));
+        QCOMPARE(pick.PickHeightZ, -9.0f);
+        ClickCell(1, 1);
+        QCOMPARE(pick.PickKind, std::int16_t(norms::PickNone));
+        QCOMPARE(pick.PickLabel, std::string());
+        // Without a selection dialog a click publishes nothing.
+        Ws().SelectDialogOpen = 0;
+        ClickCell(2, 2);
+        QCOMPARE(pick.PickKind, std::int16_t(norms::PickNone));
+    }
+
+    void badInputInAMeasurementCell_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<float>("stored");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("letters") << "abc"
+                                 << "abc" << -9.0f << true;
+        QTest::newRow("nan") << "nan"
+                             << "nan" << -9.0f << true;
+        QTest::newRow("inf") << "inf"
+                             << "inf" << -9.0f << true;
+        QTest::newRow("beyond single precision") << "1e39"
+                                                 << "1e39" << -9.0f << true;
+        QTest::newRow("lone mark") << "*"
+                                   << "*" << -9.0f << false;
+        QTest::newRow("blanks") << "   "
+                                << "   " << -9.0f << false;
+        QTest::newRow("negative") << "-5"
+                                  << "-5.00" << -5.0f << false;
+        QTest::newRow("decimal comma") << "105,5"
+                                       << "105,5" << -9.0f << true;
+    }
+    void badInputInAMeasurementCell() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(float, stored);
+        QFETCH(bool, refused);
+        Show({Boy({{4, 105, 17}, {5, 110, 19}}), Child{"G2", "F", "-9", {{3, 95, 14}}}});
+        m_dialogs.Clear();
+        TypeIntoCell(1, 2, typed);
+        QCOMPARE(Cell(1, 2), shown.toStdString());
+        QCOMPARE(Value(1, records::ColHeight), stored);
+        const std::vector<std::string> warnings = m_dialogs.Warnings();
+        QCOMPARE(!warnings.empty() && warnings[0] == "This is not a numeric value. Please try again.",
+                 refused);
+        // Nothing else changes: the weight, the other occasion, the other individual.
+        QCOMPARE(Cell(1, 3), std::string("17.00"));
+        QCOMPARE(Cell(1, 5), Score(engine::GenderMale, 3, 4, 17).z);
+        QCOMPARE(Column(2, 2)[1], std::string("110.00"));
+        QCOMPARE(Ws().Database.OccasionTable.OccHeight[2], 95.0f);
+        QCOMPARE(Ws().Database.OccasionTable.OccHeight[0], 105.0f);
+        for (int c = records::ColZHeight; c <= records::ColPWeight; ++c)
+            QVERIFY(std::isfinite(Value(1, c)));
+    }
+
+    void aVeryLongPasteAndHugeMeasurements() {
+        Show({Boy({{4, 105, 17}})});
+        ClickCell(1, 2);
+        QTest::mouseClick(Form().ValueBox(), Qt::LeftButton);
+        Form().ValueBox()->setMaxLength(200000);
+        Form().ValueBox()->selectAll();
+        Form().ValueBox()->insert(QString(100000, QLatin1Char('7')));
+        ClickCell(1, 3);
+        QCOMPARE(Value(1, records::ColHeight), -9.0f);
+        QCOMPARE(m_dialogs.Warnings().back(), std::string("This is not a numeric value. Please try again."));
+        // Within single precision, but far beyond the reference: the score is never infinite or NaN.
+        for (const char* huge : {"3e38", "3.4e38"}) {
+            for (int col : {2, 3}) {
+                TypeIntoCell(1, col, QString::fromUtf8(huge));
+                const float z = Value(1, col + 1);
+                QVERIFY(std::isfinite(z));
+                QVERIFY(z <= -4 || z >= 4);
+                QVERIFY(std::isfinite(Value(1, col + 3)));
+                QVERIFY(!QString::fromStdString(Cell(1, col + 2)).contains("inf"));
+                QVERIFY(!QString::fromStdString(Cell(1, col + 2)).contains("nan"));
+            }
+        }
+    }
+
+    void badDatesInDateMode() {
+        Show({Boy({{4, 105, 17, "01/07/2004"}}, "01/07/2000")});
+        Press("Age / Date ");
+        for (const char* bad : {"31/02/2000", "1/13/2000", "2000-01-01", "abc"}) {
+            m_dialogs.Clear();
+            TypeIntoCell(1, 1, QString::fromUtf8(bad));
+            QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Invalid date, please try again."});
+            QCOMPARE(Value(1, records::ColAge), -9.0f);
+            QCOMPARE(Ws().Current.CurrentDates[0], std::string("-9"));
+            QCOMPARE(Cell(1, 1), std::string(bad));
+        }
+    }
+
+    void anEditSurvivesTheMerge() {
+        const std::vector<Child> children = {Child{"A1", "M", "-9", {{2, 88, 12}}},
+                                             Child{"B2", "F", "-9", {{4, 104, 16}, {5, 110, 18}}},
+                                             Child{"C3", "M", "-9", {{6, 116, 21}, {7, 122, 23}}}};
+        Show(children, 1);
+        QCOMPARE(Form().IdCaption(), std::string(" B2"));
+        TypeIntoCell(2, 2, QStringLiteral("111"));
+        TypeIntoCell(3, 1, QStringLiteral("6"));
+        TypeIntoCell(3, 2, QStringLiteral("117"));
+        QVERIFY(norms::MergeShownIndividual(Ws(), m_dialogs));
+        const records::Database& db = Ws().Database;
+        QCOMPARE(db.IndividualCount, std::int16_t(3));
+        QCOMPARE(db.IndividualTable.IndRowCount[1], std::int16_t(3));
+        QCOMPARE(db.IndividualTable.IndFirstRow[2], std::int16_t(4));
+        QCOMPARE(db.OccasionTable.OccHeight[4], 116.0f);
+        QCOMPARE(db.OccasionTable.OccHeight[5], 122.0f);
+        QCOMPARE(db.OccasionTable.OccId[5], std::string("C3"));
+        // Shown again, the child has the edits.
+        m_form.reset();
+        norms::ResetWorkspace(Ws());
+        m_form = std::make_unique<frmData>(Ws(), m_dialogs);
+        m_form->show();
+        Ws().Database.CurrentIndividual = 1;
+        QVERIFY(m_form->ShowIndividual(1));
+        QCOMPARE(Column(2, 3), (std::vector<std::string>{"104.00", "111.00", "117.00"}));
+        QCOMPARE(Cell(3, 4), Score(engine::GenderFemale, 2, 6, 117).z);
+    }
+
+    void aSingleRowWithoutGenderIsShownWithItsValues() {
+        Show({Child{"N1", "-9", "01/01/2000", {{3, 95, 14, "01/01/2003"}}}});
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(1));
+        QCOMPARE(Cell(1, 2), std::string("95.00"));
+        QCOMPARE(Value(1, records::ColWeight), 14.0f);
+        QVERIFY(norms::MergeShownIndividual(Ws(), m_dialogs));
+        QCOMPARE(Ws().Database.OccasionTable.OccHeight[0], 95.0f);
+    }
+
+    void aRefusedReferenceFileIsReported_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("missing") << QByteArray() << true;
+        QByteArray noise(3000, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = static_cast<char>((i * 7919 + 13) % 256);
+        QTest::newRow("random bytes") << noise << false;
+        QTest::newRow("too few records") << QByteArray("0,1,50,0.04\n1,1,75,0.04\n") << false;
+    }
+    void aRefusedReferenceFileIsReported() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, missing);
+        QTemporaryDir folder;
+        for (const char* name : {"bhtb.dat", "bwtb.dat", "bhtg.dat", "bwtg.dat"})
+            QVERIFY(QFile::copy(QString::fromStdString(raw_data_test::kBin + name), folder.filePath(name)));
+        QFile::remove(folder.filePath("bhtb.dat"));
+        if (!missing) {
+            QFile f(folder.filePath("bhtb.dat"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        Prepare({Boy({{4, 105, 17}})}, folder.path().toStdString());
+        Form().ShowIndividual(0);
+        const std::vector<std::string> warnings = m_dialogs.Warnings();
+        QCOMPARE(warnings.size(), std::size_t(1));
+        QVERIFY2(QString::fromStdString(warnings[0]).contains("bhtb.dat"), warnings[0].c_str());
+        QCOMPARE(Form().GenderCaption(), std::string(" Male"));
+        QCOMPARE(Cell(1, 4), std::string());
+        QCOMPARE(Cell(1, 5), std::string());
+        // The girls' reference is sound: choosing Female scores the child.
+        ChooseGender("Female");
+        QCOMPARE(Cell(1, 4), Score(engine::GenderFemale, 2, 4, 105).z);
+        // Back to Male: refused again, the scores stay as they were, and an edit is never scored against the
+        // other sex's reference.
+        m_dialogs.Clear();
+        ChooseGender("Male");
+        QCOMPARE(m_dialogs.Warnings().size(), std::size_t(1));
+        QCOMPARE(Cell(1, 4), Score(engine::GenderFemale, 2, 4, 105).z);
+        TypeIntoCell(1, 3, QStringLiteral("18"));
+        QCOMPARE(Cell(1, 5), Score(engine::GenderFemale, 3, 4, 17).z);
+    }
+
+    void copyInATextBoxCopiesText() {
+        platform::ScriptedDialogs dialogs;
+        frmMain main(dialogs, raw_data_test::kBin);
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        norms::Workspace& ws = main.Workspace();
+        raw_data_test::SetCentiles(ws);
+        QVERIFY(raw_data_test::FillDatabase(ws, {Boy({{4, 105, 17}})}, m_dir.path()));
+        norms::ResetWorkspace(ws);
+        frmData* form = frmData::Load(ws, dialogs, main.MdiArea());
+        QVERIFY(form);
+        QCOMPARE(frmData::Load(ws, dialogs, main.MdiArea()), form);
+        QCOMPARE(ws.Windows.Open(norms::DataWindow), std::int16_t(1));
+        QVERIFY(form->ShowIndividual(0));
+        records::SetGridCell(form->Grid(), 1, 2);
+        form->ValueBox()->setText(QStringLiteral("105.00"));
+        form->ValueBox()->setFocus();
+        form->ValueBox()->setSelection(0, 3);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(form->ValueBox(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("105"));
+        QVERIFY(QGuiApplication::clipboard()->image().isNull());
+        // The workspace reset closes the window without a question.
+        form->ValueBox()->setText(QStringLiteral("104"));
+        norms::ResetWorkspace(ws);
+        QCOMPARE(ws.Windows.Open(norms::DataWindow), std::int16_t(0));
+        QVERIFY(dialogs.Questions().empty());
+        QCOMPARE(frmData::Find(main.MdiArea()), static_cast<frmData*>(nullptr));
     }
 };
 

@@ -34,6 +34,23 @@ TEST(Uniform, ReseedRestartsTheStreamAndNeverGivesOne) {
     EXPECT_EQ(a.NextSingle(), c.NextSingle());
 }
 
+TEST(Uniform, DiscardSkipsAsManyDrawsAndDrawsCountFromTheSeed) {
+    platform::Uniform a;
+    platform::Uniform b;
+    a.Reseed(-4);
+    b.Reseed(-4);
+    for (int i = 0; i < 1234; ++i)
+        a.NextSingle();
+    b.Discard(1000);
+    b.Discard(234);
+    EXPECT_EQ(a.Draws(), 1234u);
+    EXPECT_EQ(b.Draws(), 1234u);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(a.NextSingle(), b.NextSingle());
+    a.Reseed(7);
+    EXPECT_EQ(a.Draws(), 0u);
+}
+
 TEST(DoubleRoutine, MissingLibraryOrRoutineIsAMessageNotACrash) {
     platform::DoubleRoutine missing("libnosuch.so", "XK");
     double out = 7;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,9 @@ TEST_F(MergeTest, LineFormat) {
     m_db.OccasionTable.OccMeasureDate[0] = "";
     Show(1, {});
     // Dates are copied as stored, empty texts become "-9", and a shown individual without occasions still
-    // gets one line of missing values.
-    EXPECT_EQ(MergeFileText(m_db, m_current), "A  M  0.80  80.25  10.50  1/2/2000  -9\r\n"
-                                              "B  -9  -9.00  -9.00  -9.00  -9  -9\r\n");
+    // gets one line of missing values. Every field ends in a tab.
+    EXPECT_EQ(MergeFileText(m_db, m_current), "A\tM\t0.80\t80.25\t10.50\t1/2/2000\t-9\t\r\n"
+                                              "B\t-9\t-9.00\t-9.00\t-9.00\t-9\t-9\t\r\n");
 }
 
 TEST_F(MergeTest, TheShownIndividualGainsARow) {
@@ -132,10 +133,13 @@ TEST_F(MergeTest, BrokenScratchFiles) {
     const std::vector<Case> cases = {
         {"no line", "", "The file is empty!"},
         {"empty lines only", "\r\n\r\n", "The file is empty!"},
-        {"an ID with a blank", "A  M  1.00  80.00  10.00  -9  -9\r\nB C  F  1.00  80.00  10.00  -9  -9\r\n",
-         kOpenError},
-        {"a missing number", "A  M  1.00  80.00\r\n", kOpenError},
-        {"a number beyond single precision", "A  M  1.00  1e39  10.00  -9  -9\r\n", kOpenError},
+        {"fields separated by blanks", "A  M  1.00  80.00  10.00  -9  -9\r\n", kOpenError},
+        {"a missing number", "A\tM\t1.00\t80.00\r\n", kOpenError},
+        {"a number that is not one", "A\tM\t1.00\tM\t10.00\t-9\t-9\t\r\n", kOpenError},
+        {"a number beyond single precision", "A\tM\t1.00\t1e39\t10.00\t-9\t-9\t\r\n", kOpenError},
+        {"a line longer than any the program writes",
+         "A\tM\t1.00\t80.00\t10.00\t-9\t-9\t\r\n" + std::string(70000, 'x') + "\r\n",
+         "Line 2 of the file is longer than 65536 characters, check the data please."},
     };
     for (const auto& c : cases) {
         const std::string path = m_dir.File("pppsss");
@@ -163,7 +167,7 @@ TEST_F(MergeTest, BrokenScratchFiles) {
 TEST_F(MergeTest, CapacityAndEmptyLines) {
     std::string bytes = "\r\n";
     for (int k = 0; k < 203; ++k)
-        bytes.append("P").append(std::to_string(k)).append("  M  1.00  80.00  10.00  -9  -9\r\n\n");
+        bytes.append("P").append(std::to_string(k)).append("\tM\t1.00\t80.00\t10.00\t-9\t-9\t\r\n\n");
     const std::string path = m_dir.File("pppsss");
     WriteBytes(path, bytes);
     ASSERT_TRUE(ReadMergeFile(path, m_db, m_fs, m_dialogs));
@@ -172,4 +176,47 @@ TEST_F(MergeTest, CapacityAndEmptyLines) {
     EXPECT_EQ(m_db.OccasionRowCount, 201);
     EXPECT_EQ(m_db.IndividualTable.IndId[200], "P200");
     EXPECT_EQ(m_db.OccasionTable.OccId[201], "-9");
+}
+
+TEST_F(MergeTest, EveryIdGenderAndDateSurvivesRepeatedMerges) {
+    // Empty texts, blanks inside and around them, and texts that are no dates: with blanks as separators
+    // the first of them made every later merge fail, dropping the shown child's edits each time.
+    AddIndividual("", "", "", {50});
+    AddIndividual("Anna Maria", "f emale", " 1/2/2000 ", {60, 61});
+    AddIndividual("  ", "M", "12 Jan 2000", {70});
+    AddIndividual("Zoë 李", " ", "-9", {80});
+    m_db.OccasionTable.OccMeasureDate[1] = "3 / 4 / 2005 ";
+    const Database before = m_db;
+    for (int round = 0; round < 3; ++round) {
+        Show(1, {60, 61, 62 + static_cast<float>(round)});
+        m_current.CurrentDates[0] = "3 / 4 / 2005 ";
+        ASSERT_TRUE(Merge()) << round;
+        EXPECT_TRUE(m_dialogs.Log().empty());
+        ASSERT_EQ(m_db.IndividualCount, 4);
+        const auto& ind = m_db.IndividualTable;
+        EXPECT_EQ(ind.IndId[0], "-9");
+        EXPECT_EQ(ind.IndGender[0], "-9");
+        EXPECT_EQ(ind.IndBirthDate[0], "-9");
+        for (int k = 1; k < 4; ++k) {
+            EXPECT_EQ(ind.IndId[k], before.IndividualTable.IndId[k]);
+            EXPECT_EQ(ind.IndGender[k], before.IndividualTable.IndGender[k]);
+            EXPECT_EQ(ind.IndBirthDate[k], before.IndividualTable.IndBirthDate[k]);
+        }
+        EXPECT_EQ(m_db.OccasionTable.OccMeasureDate[1], "3 / 4 / 2005 ");
+        EXPECT_EQ(m_db.OccasionTable.OccHeight[3], 62 + static_cast<float>(round));
+        EXPECT_EQ(m_db.OccasionTable.OccId[4], "  ");
+        EXPECT_EQ(m_db.OccasionTable.OccHeight[5], 80.0f);
+    }
+}
+
+TEST_F(MergeTest, AValueThatCannotBeWrittenStopsTheMerge) {
+    AddIndividual("A", "M", "-9", {50});
+    AddIndividual("B", "F", "-9", {60});
+    Show(1, {60});
+    m_current.CurrentOccasions[0][ColWeight] = std::numeric_limits<float>::quiet_NaN();
+    const std::string path = ScratchPath(m_dir.Path());
+    EXPECT_FALSE(WriteMergeFile(path, m_db, m_current, m_dialogs));
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{"The weight NaN of individual 'B' cannot be written "
+                                                             "to the file, please check. The file was not saved."});
+    EXPECT_EQ(records_test::CountEntries(m_dir.Path()), 0);
 }

@@ -75,8 +75,9 @@ public:
 
     // Lines of plausible fields in the system, scratch or delimited form.
     std::string Plausible() {
-        static const char* kSeparators[] = {" ", "  ", "\t", ","};
-        const char* sep = kSeparators[Below(4)];
+        // Tabs twice, as the scratch file separates its fields by them.
+        static const char* kSeparators[] = {" ", "  ", "\t", ",", "\t"};
+        const char* sep = kSeparators[Below(5)];
         std::string s;
         if (Below(2) == 0)
             s = "ID          GENDER  AGE    HEIGHT  WEIGHT  DOB         DOM         \r\n";
@@ -221,7 +222,12 @@ TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
 
         dialogs.Clear();
         DetectDelimiter(path, fs, dialogs);
-        ASSERT_EQ(fs.ReadFailed, 0) << what;
+        // Only a line over the limit among the first three stops the detection.
+        ASSERT_EQ(dialogs.Log().size(), fs.ReadFailed == 1 ? 1u : 0u) << what;
+        if (fs.ReadFailed == 1) {
+            ASSERT_EQ(dialogs.Warnings()[0].rfind("Line ", 0), 0u) << what;
+        }
+        ASSERT_EQ(fs.Delimiter == DelimNone || fs.ReadFailed == 0, true) << what;
         ASSERT_GE(fs.Delimiter, DelimNone);
         ASSERT_LE(fs.Delimiter, DelimComma);
         gen.RandomLayout(fs);

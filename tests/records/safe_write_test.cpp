@@ -7,6 +7,13 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 
 #include "files_helper.h"
 #include "platform/dialogs.h"
@@ -256,4 +263,171 @@ TEST(PrivateScratchFolder, ChosenFromTheEnvironmentAndPrivate) {
     set("XDG_RUNTIME_DIR", runtime ? runtime->c_str() : nullptr);
     set("XDG_CACHE_HOME", cache ? cache->c_str() : nullptr);
     set("HOME", home ? home->c_str() : nullptr);
+}
+
+namespace {
+
+// Runs `check` in a child process that has given up root for good and become `uid`; its exit code.
+int RunAsUser(uid_t uid, const std::function<int()>& check) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const gid_t gid = static_cast<gid_t>(uid);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0 || ::getuid() != uid)
+            ::_exit(100);
+        ::_exit(check());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+} // namespace
+
+TEST(ReplaceFile, LinksPlantedInASharedFolderAreNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user; run the tests as root to check this";
+    constexpr uid_t kUser = 65534, kOther = 65533;
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    // A sticky folder open to everyone, like /tmp, and the user's own folder with a file worth keeping.
+    const std::string shared = dir.File("shared"), home = dir.File("home");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(home.c_str(), kUser, kUser), 0);
+    const std::string kept = home + "/thesis.txt";
+    WriteBytes(kept, "the user's thesis\n");
+    ASSERT_EQ(::chown(kept.c_str(), kUser, kUser), 0);
+    // Links named like the user's next save: one planted by another user, one of the user's own, one of
+    // the folder's owner, and the user's own link in the user's own folder.
+    struct Link {
+        std::string path;
+        uid_t owner;
+        bool followed;
+    };
+    const std::vector<Link> links = {{shared + "/next.qav", kOther, false},
+                                     {shared + "/mine.qav", kUser, true},
+                                     {shared + "/admin.qav", 0, true},
+                                     {home + "/link.qav", kUser, true}};
+    for (const auto& l : links) {
+        ASSERT_EQ(::symlink(kept.c_str(), l.path.c_str()), 0);
+        ASSERT_EQ(::lchown(l.path.c_str(), l.owner, l.owner), 0);
+    }
+    LabelSet labels;
+    InitColumnLabels(labels);
+    const Database db = Sample(2);
+    for (const auto& l : links) {
+        WriteBytes(kept, "the user's thesis\n");
+        ASSERT_EQ(::chown(kept.c_str(), kUser, kUser), 0);
+        const int code = RunAsUser(kUser, [&] {
+            platform::ScriptedDialogs dialogs;
+            const bool written = WriteSystemFile(l.path, db, labels, dialogs);
+            if (written != l.followed)
+                return 1;
+            if (!l.followed && dialogs.Warnings() != std::vector<std::string>{kCloseError})
+                return 2;
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << l.path;
+        EXPECT_TRUE(IsLink(l.path)) << l.path << ": the link itself stays";
+        if (l.followed)
+            EXPECT_EQ(ReadBytes(kept).substr(0, 2), "ID") << l.path;
+        else
+            EXPECT_EQ(ReadBytes(kept), "the user's thesis\n") << l.path;
+    }
+    // Nothing was left behind in either folder.
+    EXPECT_EQ(CountEntries(shared), 3);
+    EXPECT_EQ(CountEntries(home), 2);
+}
+
+TEST(ReplaceFile, TheNewFileTakesOnlyThePermissionBits) {
+    struct Case {
+        mode_t old, want;
+    };
+    for (const Case& c : {Case{06755, 0755}, Case{01640, 0640}, Case{02600, 0600}, Case{0604, 0604}}) {
+        TempDir dir;
+        const std::string path = dir.File("data.qav");
+        WriteBytes(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), c.old), 0);
+        if (ModeOf(path) != c.old)
+            GTEST_SKIP() << "the file system does not keep mode " << std::oct << c.old;
+        ASSERT_TRUE(ReplaceFile(path, "new", FileAccess::Shared));
+        EXPECT_EQ(ModeOf(path), c.want) << std::oct << c.old;
+    }
+}
+
+TEST(ReplaceFile, AWriteThatWritesNothingIsAnError) {
+    struct Fake {
+        static ssize_t Zero(int, const void*, size_t) { return 0; }
+        // Three bytes at a time, with an interruption before each.
+        static ssize_t Short(int, const void*, size_t size) {
+            static int calls = 0;
+            if (++calls % 2 == 1) {
+                errno = EINTR;
+                return -1;
+            }
+            return static_cast<ssize_t>(std::min<size_t>(size, 3));
+        }
+    };
+    static int zeroCalls;
+    zeroCalls = 0;
+    const auto counted = [](int fd, const void* p, size_t n) -> ssize_t {
+        // Gives up after a while, so that a loop that retries for ever ends the test instead of hanging it.
+        if (++zeroCalls > 1000) {
+            errno = EIO;
+            return -1;
+        }
+        return Fake::Zero(fd, p, n);
+    };
+    EXPECT_FALSE(detail::WriteAll(-1, "content", counted));
+    EXPECT_EQ(zeroCalls, 1);
+    EXPECT_TRUE(detail::WriteAll(-1, "ten bytes!", Fake::Short));
+    EXPECT_TRUE(detail::WriteAll(-1, "", Fake::Zero));
+}
+
+TEST(ReplaceFile, NamesUpToTheFileSystemLimit) {
+    TempDir dir;
+    for (size_t length : {size_t{248}, size_t{251}, size_t{255}}) {
+        const std::string path = dir.File(std::string(length - 4, 'n') + ".qav");
+        ASSERT_TRUE(ReplaceFile(path, "first", FileAccess::Shared)) << length;
+        ASSERT_TRUE(ReplaceFile(path, "second", FileAccess::Shared)) << length;
+        EXPECT_EQ(ReadBytes(path), "second");
+    }
+    // A name of multi-byte characters is not cut inside one for the temporary name.
+    std::string wide;
+    while (wide.size() + 2 <= 255)
+        wide += "\xc3\xa9";
+    EXPECT_TRUE(ReplaceFile(dir.File(wide), "e acute", FileAccess::Shared));
+    EXPECT_FALSE(ReplaceFile(dir.File(std::string(256, 'n')), "too long", FileAccess::Shared));
+    EXPECT_EQ(CountEntries(dir.Path()), 4);
+}
+
+namespace {
+int g_umaskCalls = 0;
+} // namespace
+
+// Every umask() of this test program is counted: setting it, even for a moment, would give a file that
+// another thread creates meanwhile the wrong mode.
+extern "C" mode_t umask(mode_t mask) noexcept {
+    ++g_umaskCalls;
+    return static_cast<mode_t>(::syscall(SYS_umask, mask));
+}
+
+TEST(ReplaceFile, NewFilesFollowTheUmaskWhichStaysAsItIs) {
+    TempDir dir;
+    const mode_t saved = ::umask(027);
+    g_umaskCalls = 0;
+    ASSERT_TRUE(ReplaceFile(dir.File("new.txt"), "x", FileAccess::Shared));
+    ASSERT_TRUE(ReplaceFile(dir.File("new.txt"), "y", FileAccess::Shared));
+    ASSERT_TRUE(ReplaceFile(dir.File("private"), "z", FileAccess::OwnerOnly));
+    EXPECT_EQ(g_umaskCalls, 0);
+    ::umask(saved);
+    EXPECT_EQ(ModeOf(dir.File("new.txt")), 0640u);
+    EXPECT_EQ(ModeOf(dir.File("private")), 0600u);
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "files_helper.h"
 #include "platform/dialogs.h"
 #include "records/system_file.h"
+#include "records/text_files.h"
 
 using namespace records;
 using records_test::ReadBytes;
@@ -260,4 +263,114 @@ TEST_F(SystemFileTest, BrokenFilesLeaveAnEmptyDatabase) {
         EXPECT_EQ(m_dialogs.Warnings(),
                   std::vector<std::string>{"Error encountered while trying to open file, please retry."});
     }
+}
+
+TEST_F(SystemFileTest, AnEmptyIdIsWrittenAsMissing) {
+    // A tab-separated import with an empty first field gives an empty ID; written as nothing, the gender
+    // would pass for the ID when the file is opened again.
+    const std::string import = m_dir.File("in.txt");
+    WriteBytes(import, "\tF\t2\t90\t13\r\nB\tM\t3\t95\t14\r\n");
+    FileState fs;
+    fs.LayoutCode = LayoutHtWt;
+    fs.Delimiter = DelimTab;
+    ASSERT_TRUE(ImportTextFile(import, m_db, fs, m_dialogs).Succeeded);
+    ASSERT_EQ(m_db.OccasionTable.OccId[0], "");
+    const std::string path = m_dir.File("saved.qav");
+    ASSERT_TRUE(WriteSystemFile(path, m_db, m_labels, m_dialogs));
+    EXPECT_EQ(ReadBytes(path).substr(69, 43), "-9          F       2.00   90.00   13.00   ");
+    ASSERT_TRUE(Read(ReadBytes(path)).Succeeded);
+    const auto& o = m_db.OccasionTable;
+    EXPECT_EQ(o.OccId[0], "-9");
+    EXPECT_EQ(o.OccGender[0], "F");
+    EXPECT_EQ(o.OccAge[0], 2.0f);
+    EXPECT_EQ(o.OccHeight[0], 90.0f);
+    EXPECT_EQ(o.OccWeight[0], 13.0f);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"-9", "B"}));
+}
+
+TEST_F(SystemFileTest, NumbersWiderThanTheirColumnAreWrittenWhole) {
+    Fill(m_db, {{"W", "M", -123.45f, 12345.678f, 1e7f, "-9", "-9"},
+                {"W", "M", 99.99f, 99999.99f, 3e38f, "-9", "-9"}});
+    const std::string path = m_dir.File("wide.qav");
+    ASSERT_TRUE(WriteSystemFile(path, m_db, m_labels, m_dialogs));
+    const std::string bytes = ReadBytes(path);
+    // Each field still ends in a blank; the columns after a wide one move on.
+    EXPECT_NE(bytes.find("\r\nW           M       -123.45 12345.68 10000000.00 -9          -9\r\n"),
+              std::string::npos)
+        << bytes;
+    ASSERT_TRUE(Read(bytes).Succeeded);
+    const auto& o = m_db.OccasionTable;
+    EXPECT_EQ(o.OccAge[0], -123.45f);
+    EXPECT_EQ(o.OccHeight[0], 12345.68f);
+    EXPECT_EQ(o.OccWeight[0], 1e7f);
+    EXPECT_EQ(o.OccAge[1], 99.99f);
+    EXPECT_EQ(o.OccHeight[1], 99999.99f);
+    EXPECT_EQ(o.OccWeight[1], 3e38f);
+    EXPECT_EQ(o.OccBirthDate[1], "-9");
+}
+
+TEST_F(SystemFileTest, AValueThatCannotBeReadBackRefusesTheSave) {
+    const std::string path = m_dir.File("kept.qav");
+    WriteBytes(path, "the old file\r\n");
+    struct Case {
+        float age, height, weight;
+        std::string message;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Case> cases = {
+        {1, inf, 3, "The height Infinity of individual 'K2' cannot be written to the file, please check. The file was not saved."},
+        {std::nanf(""), 2, 3, "The age NaN of individual 'K2' cannot be written to the file, please check. The file was not saved."},
+        {1, 2, -inf, "The weight -Infinity of individual 'K2' cannot be written to the file, please check. The file was not saved."},
+    };
+    for (const auto& c : cases) {
+        Fill(m_db, {{"K1", "F", 1, 80, 10, "-9", "-9"}, {"K2", "M", c.age, c.height, c.weight, "-9", "-9"}});
+        m_dialogs.Clear();
+        EXPECT_FALSE(WriteSystemFile(path, m_db, m_labels, m_dialogs));
+        EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{c.message});
+        EXPECT_EQ(ReadBytes(path), "the old file\r\n");
+        EXPECT_EQ(records_test::CountEntries(m_dir.Path()), 1);
+    }
+}
+
+TEST_F(SystemFileTest, IdsThatTheColumnMakesOneAreAskedAbout) {
+    const std::string path = m_dir.File("ids.qav");
+    WriteBytes(path, "the old file\r\n");
+    Fill(m_db, {{"A", "M", 1, 80, 10, "-9", "-9"},
+                {"CHILD-2024-001", "F", 1, 80, 10, "-9", "-9"},
+                {"CHILD-2024-002", "F", 1, 80, 10, "-9", "-9"},
+                {"CHILD-2024-003", "F", 1, 80, 10, "-9", "-9"}});
+    const std::string question = "The IDs 'CHILD-2024-001' and 'CHILD-2024-002' are both written as 'CHILD-2024-' "
+                                 "in this file, so they become one ID when it is read. Do you want to save anyway?";
+    // Cancel writes nothing.
+    m_dialogs.ScriptAnswer(platform::Answer::Cancel);
+    EXPECT_FALSE(WriteSystemFile(path, m_db, m_labels, m_dialogs));
+    EXPECT_EQ(m_dialogs.Questions(), std::vector<std::string>{question});
+    EXPECT_TRUE(m_dialogs.Warnings().empty());
+    EXPECT_EQ(ReadBytes(path), "the old file\r\n");
+    EXPECT_EQ(records_test::CountEntries(m_dir.Path()), 1);
+    // OK writes the cut IDs, once asked.
+    m_dialogs.Clear();
+    m_dialogs.ScriptAnswer(platform::Answer::Ok);
+    EXPECT_TRUE(WriteSystemFile(path, m_db, m_labels, m_dialogs));
+    EXPECT_EQ(m_dialogs.Questions(), std::vector<std::string>{question});
+    ASSERT_TRUE(Read(ReadBytes(path)).Succeeded);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"A", "CHILD-2024-"}));
+    // No question when the cut IDs stay apart, when one ID is cut in several rows, or for empty IDs.
+    for (const std::vector<Row>& rows :
+         {std::vector<Row>{{"CHILD-2024-001", "F", 1, 80, 10, "-9", "-9"}, {"CHILD-2024-001", "F", 2, 85, 11, "-9", "-9"},
+                           {"CHILD-2025", "M", 1, 80, 10, "-9", "-9"}},
+          std::vector<Row>{{"", "F", 1, 80, 10, "-9", "-9"}, {"  ", "M", 1, 80, 10, "-9", "-9"},
+                           {"-9", "M", 1, 80, 10, "-9", "-9"}, {"B", "M", 1, 80, 10, "-9", "-9"}}}) {
+        Fill(m_db, rows);
+        m_dialogs.Clear();
+        EXPECT_TRUE(WriteSystemFile(path, m_db, m_labels, m_dialogs));
+        EXPECT_TRUE(m_dialogs.Log().empty());
+    }
+}
+
+TEST_F(SystemFileTest, TabsAndLineEndsInsideTextsAreWrittenAsBlanks) {
+    Fill(m_db, {{"A\tB", "M\r", 1, 80, 10, "-9", "-9"}, {"C\nD", "F", 2, 90, 12, "-9", "-9"}});
+    const std::string text = SystemFileText(m_db, m_labels);
+    EXPECT_EQ(text.substr(69), "A B         M       1.00   80.00   10.00   -9          -9\r\n"
+                               "C D         F       2.00   90.00   12.00   -9          -9\r\n");
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "files_helper.h"
 #include "platform/dialogs.h"
+#include "records/system_file.h"
 #include "records/text_files.h"
 
 using namespace records;
@@ -263,13 +265,14 @@ TEST_F(TextFileTest, FixedLayoutExportWidths) {
         FileLayout layout;
         std::string want;
     };
+    // The empty gender is written "-9": blanks would let the age take its place on import.
     const std::vector<Case> cases = {
         {LayoutHtWt,
-         "A1          M       1.50   80.50   10.25   \r\nABCDEFGHIJK         -9.00  123.46  -9.00   \r\n"},
+         "A1          M       1.50   80.50   10.25   \r\nABCDEFGHIJK -9      -9.00  123.46  -9.00   \r\n"},
         {LayoutWtHt,
-         "A1          M       1.50   10.25   80.50   \r\nABCDEFGHIJK         -9.00  -9.00   123.46  \r\n"},
-        {LayoutHt, "A1          M       1.50   80.50   \r\nABCDEFGHIJK         -9.00  123.46  \r\n"},
-        {LayoutWt, "A1          M       1.50   10.25   \r\nABCDEFGHIJK         -9.00  -9.00   \r\n"},
+         "A1          M       1.50   10.25   80.50   \r\nABCDEFGHIJK -9      -9.00  -9.00   123.46  \r\n"},
+        {LayoutHt, "A1          M       1.50   80.50   \r\nABCDEFGHIJK -9      -9.00  123.46  \r\n"},
+        {LayoutWt, "A1          M       1.50   10.25   \r\nABCDEFGHIJK -9      -9.00  -9.00   \r\n"},
         // The layout left by opening a system file, and an unknown one, write an empty file.
         {LayoutSystem, ""},
         {LayoutUnknown, ""},
@@ -302,4 +305,112 @@ TEST_F(TextFileTest, ExportThenImportGivesBackTheRows) {
     EXPECT_EQ(Ids(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(m_db.OccasionTable.OccHeight[1], 75.5f);
     EXPECT_EQ(m_db.OccasionTable.OccWeight[2], 12.0f);
+}
+
+TEST_F(TextFileTest, ATabInsideAnIdIsExportedAsABlank) {
+    ClearDatabase(m_db);
+    Row(0, "A", "M", 1.0f, 80.0f, 10.0f, "-9", "-9");
+    Row(1, "B", "F", 2.0f, 85.0f, 11.0f, "-9", "-9");
+    Row(2, "C\tD", "M", 3.0f, 90.0f, 12.0f, "-9", "-9");
+    m_db.OccasionRowCount = 3;
+    const std::string bytes = Export(LayoutHtWt);
+    EXPECT_EQ(bytes.find('\t'), std::string::npos);
+    // The third line decides the separator: blanks, so every number is read.
+    EXPECT_EQ(Detect(bytes), DelimSpace);
+    ASSERT_TRUE(Import(bytes, LayoutHtWt, DelimSpace).Succeeded);
+    EXPECT_EQ(m_db.OccasionTable.OccHeight[1], 85.0f);
+    EXPECT_EQ(m_db.OccasionTable.OccWeight[0], 10.0f);
+    // "C D" becomes two fields, as any blank in an ID does.
+    EXPECT_EQ(m_db.OccasionTable.OccId[2], "C");
+}
+
+TEST_F(TextFileTest, ExportsWriteWideNumbersWholeAndEmptyTextsAsMissing) {
+    ClearDatabase(m_db);
+    Row(0, "W", "", -123.45f, 12345.678f, 1e7f, "", "1/2/2003");
+    m_db.OccasionRowCount = 1;
+    EXPECT_EQ(Export(LayoutHtWt), "W           -9      -123.45 12345.68 10000000.00 \r\n");
+    m_fs.ColumnVariable = {VarId, VarGender, VarWeight, VarDob, VarDom, Unassigned, Unassigned};
+    m_fs.ColumnCount = 5;
+    const std::string labelled = Export(LayoutLabelled);
+    EXPECT_EQ(labelled, "W           -9      10000000.00 -9          01/02/2003  \r\n");
+    ASSERT_TRUE(Import(labelled, LayoutLabelled, DelimSpace).Succeeded);
+    EXPECT_EQ(m_db.OccasionTable.OccWeight[0], 1e7f);
+    EXPECT_EQ(m_db.OccasionTable.OccMeasureDate[0], "01/02/2003");
+}
+
+TEST_F(TextFileTest, ExportChecksOnlyWhatItWrites) {
+    ClearDatabase(m_db);
+    Row(0, "CHILD-2024-001", "F", 1.0f, 80.0f, std::numeric_limits<float>::infinity(), "-9", "-9");
+    Row(1, "CHILD-2024-002", "F", 1.0f, 81.0f, 12.0f, "-9", "-9");
+    m_db.OccasionRowCount = 2;
+    const std::string path = m_dir.File("out.txt");
+    // The weight cannot be written: refused, and the IDs are not asked about.
+    m_fs.LayoutCode = LayoutWt;
+    EXPECT_FALSE(ExportTextFile(path, m_db, m_fs, m_dialogs));
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{"The weight Infinity of individual 'CHILD-2024-001' "
+                                                             "cannot be written to the file, please check. The "
+                                                             "file was not saved."});
+    EXPECT_TRUE(m_dialogs.Questions().empty());
+    // A layout without weights writes the file once the IDs are confirmed; Cancel writes nothing.
+    m_dialogs.Clear();
+    m_dialogs.ScriptAnswer(platform::Answer::Cancel);
+    m_fs.LayoutCode = LayoutHt;
+    EXPECT_FALSE(ExportTextFile(path, m_db, m_fs, m_dialogs));
+    EXPECT_EQ(m_dialogs.Questions().size(), 1u);
+    EXPECT_TRUE(m_dialogs.Warnings().empty());
+    EXPECT_EQ(records_test::CountEntries(m_dir.Path()), 0);
+    // A labelled layout without the ID column has no IDs to ask about.
+    m_dialogs.Clear();
+    m_fs.ColumnVariable = {VarAge, VarHeight, Unassigned, Unassigned, Unassigned, Unassigned, Unassigned};
+    m_fs.ColumnCount = 2;
+    m_fs.LayoutCode = LayoutLabelled;
+    EXPECT_TRUE(ExportTextFile(path, m_db, m_fs, m_dialogs));
+    EXPECT_TRUE(m_dialogs.Log().empty());
+    EXPECT_EQ(ReadBytes(path), "1.00   80.00   \r\n1.00   81.00   \r\n");
+}
+
+// A file with a line of `length` characters as its second line, between two good ones.
+class LongLineTest : public TextFileTest {
+protected:
+    std::string WithLine(size_t length, const std::string& end = "\r\n") {
+        return "A M 1 80 10\r\n" + std::string(length, 'x') + end + "B F 2 85 11\r\n";
+    }
+    const std::string m_refused = "Line 2 of the file is longer than 65536 characters, check the data please.";
+};
+
+TEST_F(LongLineTest, TheReadersRefuseALineOverTheLimit) {
+    // The limit itself is a line.
+    for (const std::string& end : {std::string("\r\n"), std::string("\n")}) {
+        EXPECT_EQ(Detect(WithLine(65536, end)), DelimSpace);
+        EXPECT_EQ(m_fs.ReadFailed, 0);
+        EXPECT_TRUE(Import(WithLine(65536, end), LayoutHtWt, DelimSpace).Succeeded);
+        EXPECT_EQ(Ids(), (std::vector<std::string>{"A", std::string(65536, 'x'), "B"}));
+    }
+    // One more is refused by each reader with its message, and the read fails as any broken file does.
+    EXPECT_EQ(Detect(WithLine(65537)), DelimNone);
+    EXPECT_EQ(m_fs.ReadFailed, 1);
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{m_refused});
+    EXPECT_FALSE(Import(WithLine(65537), LayoutHtWt, DelimSpace).Succeeded);
+    EXPECT_EQ(m_fs.ReadFailed, 1);
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{m_refused});
+    EXPECT_EQ(m_db.IndividualCount, 0);
+    EXPECT_EQ(m_db.OccasionRowCount, 0);
+
+    LabelSet labels;
+    InitColumnLabels(labels);
+    const std::string header = "ID GENDER AGE HEIGHT WEIGHT DOB DOM\r\n";
+    for (const std::string& body : {WithLine(65537), WithLine(65537, ""), WithLine(3 << 20, "")}) {
+        const std::string path = Put(header + body);
+        ClearDatabase(m_db);
+        m_dialogs.Clear();
+        m_fs.Delimiter = DelimSpace;
+        EXPECT_FALSE(ReadSystemFile(path, m_db, m_fs, labels, m_dialogs).Succeeded);
+        EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{
+                                            "Line 3 of the file is longer than 65536 characters, check the data please."});
+    }
+    // A file without any line end, as the first line.
+    m_dialogs.Clear();
+    EXPECT_FALSE(ReadSystemFile(Put(std::string(1 << 20, 'x')), m_db, m_fs, labels, m_dialogs).Succeeded);
+    EXPECT_EQ(m_dialogs.Warnings(),
+              std::vector<std::string>{"Line 1 of the file is longer than 65536 characters, check the data please."});
 }

@@ -1,0 +1,22 @@
+#include "records/messages.h"
+
+#include "records/fields.h"
+
+namespace records {
+
+std::string MsgLineTooLong(long line) {
+    return "Line " + std::to_string(line) + " of the file is longer than " + std::to_string(MaxLineLength) +
+           " characters, check the data please.";
+}
+
+std::string MsgIdsWouldMerge(const std::string& first, const std::string& second, const std::string& written) {
+    return "The IDs '" + first + "' and '" + second + "' are both written as '" + written +
+           "' in this file, so they become one ID when it is read. Do you want to save anyway?";
+}
+
+std::string MsgValueNotWritable(const std::string& what, const std::string& id, const std::string& value) {
+    return "The " + what + " " + value + " of individual '" + id +
+           "' cannot be written to the file, please check. The file was not saved.";
+}
+
+} // namespace records
