@@ -160,6 +160,8 @@ class FileMenuTest : public QObject {
 
 private:
     QTemporaryDir m_dir;
+    // A runtime folder of this test's own: its scratch files must not meet those of tests running beside it.
+    QTemporaryDir m_runtime;
     platform::ScriptedDialogs m_dialogs;
     platform::ScriptedFileDialogs m_files;
     std::unique_ptr<frmMain> m_main;
@@ -235,7 +237,10 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase() {
+        QVERIFY(m_dir.isValid() && m_runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    }
     void cleanup() {
         m_main.reset();
         // A read-only scratch file of one test must not stand in the way of the next.
