@@ -27,6 +27,8 @@ frmGender::frmGender(float fontSize, QWidget* parent)
     layout->addWidget(frame);
     layout->addWidget(cmdOK, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Wide enough that a window frame with its buttons still shows the caption.
+    frame->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Click to choose")) * 2);
     connect(optBoy, &QRadioButton::clicked, this, &frmGender::optBoy_Click);
     connect(optGirl, &QRadioButton::clicked, this, &frmGender::optGirl_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmGender::cmdOK_Click);
