@@ -485,6 +485,8 @@ void ApplyGender(Workspace& ws, platform::Grid& grid, DataLabels& labels, platfo
     stored.assign(1, chosen == engine::GenderMale ? 'M' : 'F');
     if (changed)
         ws.DataChanged = 1;
+    // The open charts show the curves and scores of the sex now set, not of the one before.
+    RefreshAllDataCharts(ws);
 }
 
 bool SortOccasionsByAge(Workspace& ws, platform::Grid& grid, platform::Dialogs& dialogs) {

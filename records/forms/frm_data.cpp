@@ -387,8 +387,15 @@ void frmData::cmdGraph_Click() {
         return;
     }
     records::SetGridCell(*GrdData, m_ws.DataForm.SavedRow, m_ws.DataForm.SavedCol);
+    // The caption is the column's header without its plot mark: "Height Norms", "Z(weight) Norms".
+    GrdData->SetRow(0);
+    GrdData->SetCol(k);
+    std::string caption = GrdData->Text();
+    if (!caption.empty() && caption.back() == '*')
+        caption.pop_back();
+    records::SetGridCell(*GrdData, m_ws.DataForm.SavedRow, m_ws.DataForm.SavedCol);
     if (m_ws.DataCharts.Open)
-        m_ws.DataCharts.Open(k);
+        m_ws.DataCharts.Open(k, caption + " Norms", *GrdData);
 }
 
 void frmData::cmdDelC_Click() {

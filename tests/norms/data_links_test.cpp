@@ -1,23 +1,45 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "norms/data_links.h"
 #include "norms/workspace.h"
+#include "platform/memory_graph.h"
+#include "platform/memory_grid.h"
 
 using namespace norms;
 
 namespace {
 
-// A workspace whose chart windows record what they are asked to redraw.
+// A chart window that records its redraws in the order they come.
+struct Recorder : ChartWindow {
+    Recorder(PlotKind slot, std::vector<PlotKind>& log) : m_slot(slot), m_grid(51, 8) {
+        m_graph.AfterDraw = [this, &log] { log.push_back(m_slot); };
+    }
+    ChartClass Class() const override { return ChartClass::Data; }
+    std::int16_t Tag() const override { return m_slot; }
+    platform::Graph& ChartGraph() override { return m_graph; }
+    platform::Grid& SourceGrid() override { return m_grid; }
+    void SetLegendText(const std::string&) override {}
+    void Unload() override {}
+    PlotKind m_slot;
+    platform::MemoryGraph m_graph;
+    platform::MemoryGrid m_grid;
+};
+
+// A workspace whose open chart windows record what they are asked to redraw.
 struct Charts {
     explicit Charts(std::vector<PlotKind> open) {
-        for (PlotKind k : open)
+        for (PlotKind k : open) {
+            windows.push_back(std::make_unique<Recorder>(k, redrawn));
+            ws.DataCharts.DataChartWindows[static_cast<std::size_t>(k)] = windows.back().get();
             ws.DataCharts.DataChartOpen[static_cast<std::size_t>(k)] = 1;
-        ws.DataCharts.Redraw = [this](PlotKind k) { redrawn.push_back(k); };
+        }
     }
     Workspace ws;
     std::vector<PlotKind> redrawn;
+    std::vector<std::unique_ptr<Recorder>> windows;
 };
 
 } // namespace
