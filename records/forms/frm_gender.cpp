@@ -19,8 +19,8 @@ frmGender::frmGender(float fontSize, QWidget* parent)
     optBoy = new QRadioButton(QStringLiteral("Male"), frame);
     optGirl = new QRadioButton(QStringLiteral("Female"), frame);
     auto* options = new QVBoxLayout(frame);
-    options->addWidget(optBoy);
-    options->addWidget(optGirl);
+    options->addWidget(optBoy, 0, Qt::AlignLeft);
+    options->addWidget(optGirl, 0, Qt::AlignLeft);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setDefault(true);
     auto* layout = new QVBoxLayout(this);

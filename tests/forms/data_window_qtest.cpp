@@ -973,7 +973,13 @@ private slots:
     void graphChecksTheColumnBeforeItOpensAChart() {
         Show({Boy({{4, 105, 17}})});
         std::vector<norms::PlotKind> opened;
-        Ws().DataCharts.Open = [&](norms::PlotKind k) { opened.push_back(k); };
+        std::vector<std::string> captions;
+        Ws().DataCharts.Open = [&](norms::PlotKind k, const std::string& caption, platform::Grid&) {
+            opened.push_back(k);
+            captions.push_back(caption);
+        };
+        // A marked header gives its caption without the mark.
+        DoubleClickCell(0, 2);
         struct Case {
             int col;
             const char* message;
@@ -992,6 +998,7 @@ private slots:
             QCOMPARE(Ws().DataCharts.DataChartKind, std::int16_t(c.col));
         }
         QCOMPARE(opened, (std::vector<norms::PlotKind>{2, 5}));
+        QCOMPARE(captions, (std::vector<std::string>{"Height Norms", "Z(weight) Norms"}));
         Show({Child{"X1", "-9", "-9", {{4, 105, 17}}}});
         Press("Graph");
         QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Please enter 'gender'."});
