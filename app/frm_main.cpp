@@ -13,6 +13,7 @@
 
 #include "app/frm_about.h"
 #include "app/help_window.h"
+#include "norms/forms/frm_graph.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "records/labels.h"
 
@@ -106,13 +107,15 @@ frmMain::frmMain(platform::Dialogs& dialogs, platform::FileDialogs* fileDialogs,
                  std::unique_ptr<platform::FileDialogs> own, std::string programFolder, QWidget* parent)
     : QMainWindow(parent), m_ownFileDialogs(std::move(own)),
       m_fileDialogs(fileDialogs ? *fileDialogs : *m_ownFileDialogs), m_dialogs(dialogs),
-      m_folder(std::move(programFolder)), m_xk("libxk.so", "XK", m_folder) {
+      m_folder(std::move(programFolder)), m_xk("libxk.so", "XK", m_folder),
+      m_kx("libkx.so", "KX", m_folder) {
     if (!m_folder.empty() && m_folder.back() != '/')
         m_folder += '/';
     m_ws.ProgramFolder = m_folder;
     m_ws.ShowIndividualsDialog = [this] { ShowIndividualsDialog(); };
     setWindowTitle(QStringLiteral("QAVRO"));
     m_mdi = new QMdiArea(this);
+    InstallChartWindows(m_mdi, m_ws);
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
@@ -135,10 +138,11 @@ void frmMain::CreateMenus() {
     AddItems(bar->addMenu(QStringLiteral("&Edit")), kEditCaptions, m_mnuEditItem,
              [this](int i) { mnuEditItem_Click(i); });
     m_mnuEditItem[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    // The Norms and Options commands open windows that are not part of the program yet: their items are
-    // shown, disabled and not connected.
+    // The Norms commands open windows that are not part of the program yet: their items are shown, disabled
+    // and not connected.
     AddItems(bar->addMenu(QStringLiteral("No&rms")), kNormCaptions, m_mnuNormLItem, nullptr);
-    AddItems(bar->addMenu(QStringLiteral("O&ptions")), kOptionCaptions, m_mnuOptionItem, nullptr);
+    AddItems(bar->addMenu(QStringLiteral("O&ptions")), kOptionCaptions, m_mnuOptionItem,
+             [this](int i) { mnuOptionItem_Click(i); });
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     m_HContents = help->addAction(QStringLiteral("Con&tents and Index"));
@@ -155,8 +159,6 @@ void frmMain::CreateMenus() {
     for (int i : {ItemSaveAs, ItemClose})
         m_mnuFileItem[static_cast<size_t>(i)]->setEnabled(false);
     for (QAction* a : m_mnuNormLItem)
-        a->setEnabled(false);
-    for (QAction* a : m_mnuOptionItem)
         a->setEnabled(false);
 }
 

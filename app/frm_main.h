@@ -38,6 +38,7 @@ public:
 
     norms::Workspace& Workspace() { return m_ws; }
     platform::DoubleRoutine& Xk() { return m_xk; }
+    platform::DoubleRoutine& Kx() { return m_kx; }
     QMdiArea* MdiArea() const { return m_mdi; }
     const std::string& HelpFile() const { return m_helpFile; }
     HelpWindow* Help() const { return m_help; }
@@ -46,6 +47,7 @@ public:
     void mnuFileItem_Click(int index);
     void mnuEditItem_Click(int index);
     void mnuWindowItem_Click(int index);
+    void mnuOptionItem_Click(int index);
     void HContents_Click();
     void HAbout_Click();
 
@@ -63,7 +65,7 @@ public:
     // The individuals dialog, built afresh from the tables; ShowIndividualsDialog shows it modally (Edit
     // menu, the raw-data window's ID button).
     frmId* LoadIndividualsDialog();
-    void ShowIndividualsDialog();
+    Q_INVOKABLE void ShowIndividualsDialog();
     frmId* IndividualsDialog() const { return m_frmId; }
 
 signals:
@@ -121,6 +123,7 @@ private:
     std::string m_helpFile;
     norms::Workspace m_ws;
     platform::DoubleRoutine m_xk;
+    platform::DoubleRoutine m_kx;
 
     QMdiArea* m_mdi;
     QPointer<HelpWindow> m_help;

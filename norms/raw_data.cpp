@@ -485,6 +485,8 @@ void ApplyGender(Workspace& ws, platform::Grid& grid, DataLabels& labels, platfo
     stored.assign(1, chosen == engine::GenderMale ? 'M' : 'F');
     if (changed)
         ws.DataChanged = 1;
+    // The open charts show the curves and scores of the sex now set, not of the one before.
+    RefreshAllDataCharts(ws);
 }
 
 bool SortOccasionsByAge(Workspace& ws, platform::Grid& grid, platform::Dialogs& dialogs) {
@@ -535,6 +537,30 @@ bool MergeShownIndividual(Workspace& ws, platform::Dialogs& dialogs) {
     if (!records::ReadMergeFile(path, ws.Database, ws.Files, dialogs))
         return false;
     ws.DatabaseChanged = 1;
+    return true;
+}
+
+bool SettleShownEdits(Workspace& ws, platform::Dialogs& dialogs, const std::string& idCaption,
+                      const std::function<bool()>& merge) {
+    if (idCaption.empty() || ws.DataChanged != 1)
+        return true;
+    const platform::Answer a =
+        dialogs.Ask("Save changes for individual '" + idCaption + "'?", platform::Buttons::YesNoCancel);
+    if (a == platform::Answer::Cancel)
+        return false;
+    if (a == platform::Answer::Yes) {
+        if (merge && !merge())
+            return false;
+        ws.DatabaseChanged = 1;
+    } else {
+        records::IndividualTable& ind = ws.Database.IndividualTable;
+        const int c = ws.Database.CurrentIndividual;
+        if (c >= 0 && c < ws.Database.IndividualCount && ws.Shown.Individual == c) {
+            ind.IndGender[static_cast<std::size_t>(c)] = ws.Shown.Gender;
+            ind.IndBirthDate[static_cast<std::size_t>(c)] = ws.Shown.BirthDate;
+        }
+    }
+    ws.DataChanged = 0;
     return true;
 }
 

@@ -3,6 +3,7 @@
 // commands of its buttons and its grid. The window hands in its grid and its three label captions and turns
 // what these routines leave there into what the user sees.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/types.h"
@@ -67,5 +68,12 @@ bool SortOccasionsByAge(Workspace& ws, platform::Grid& grid, platform::Dialogs& 
 // it back, so the edits reach the database. False after telling the user it failed; the database is then
 // as it was.
 bool MergeShownIndividual(Workspace& ws, platform::Dialogs& dialogs);
+
+// Before the shown individual goes (another is shown, or its window closes): when it has unmerged edits and
+// an ID caption, asks "Save changes for individual '<caption>'?". Yes runs `merge` (the scratch merge, under
+// the caller's hourglass), No drops the edits, the gender and date of birth typed with them too. False when
+// the caller must stop: Cancel, or a merge that failed and has told the user.
+bool SettleShownEdits(Workspace& ws, platform::Dialogs& dialogs, const std::string& idCaption,
+                      const std::function<bool()>& merge);
 
 } // namespace norms

@@ -10,6 +10,7 @@
 #include "engine/reference.h"
 #include "engine/types.h"
 #include "norms/centile_settings.h"
+#include "norms/chart_state.h"
 #include "norms/data_links.h"
 #include "norms/norm_work_table.h"
 #include "norms/result_table.h"
@@ -57,6 +58,9 @@ struct Workspace {
     NormWorkTable Work;
     WindowRegistry Windows;
     ChartCascades Cascades;
+    DataChartSet DataCharts;
+    NormChartSet NormCharts;
+    engine::CurveTable PlotTable;
     engine::NormRequest Request;
     engine::NormResult Result;
     engine::NormFlags Flags;
@@ -75,7 +79,6 @@ struct Workspace {
     std::int16_t SelectDialogOpen = 0;
     PickedMeasurement Pick;
     DataFormState DataForm;
-    DataChartLinks DataCharts;
     // Set by the raw-data window while it is loaded; call it through CommitRawDataEdit.
     std::function<void()> CommitOpenEdit;
     // Set by the main window: shows the individuals dialog modally (the raw-data window's ID button).

@@ -84,7 +84,24 @@ Date AddDays(const Date& date, double days) {
 }
 
 std::string FormatDate(const Date& date) {
-    char buf[32];
+    // dd/mm/yyyy by hand for the dates a calendar has (writing a database formats two per row); printf
+    // for anything else, whose text is the same format's.
+    if (date.day >= 0 && date.day <= 99 && date.month >= 0 && date.month <= 99 && date.year >= 0 &&
+        date.year <= 9999) {
+        char buf[10];
+        buf[0] = static_cast<char>('0' + date.day / 10);
+        buf[1] = static_cast<char>('0' + date.day % 10);
+        buf[2] = '/';
+        buf[3] = static_cast<char>('0' + date.month / 10);
+        buf[4] = static_cast<char>('0' + date.month % 10);
+        buf[5] = '/';
+        buf[6] = static_cast<char>('0' + date.year / 1000);
+        buf[7] = static_cast<char>('0' + date.year / 100 % 10);
+        buf[8] = static_cast<char>('0' + date.year / 10 % 10);
+        buf[9] = static_cast<char>('0' + date.year % 10);
+        return std::string(buf, sizeof buf);
+    }
+    char buf[40];
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", date.day, date.month, date.year);
     return buf;
 }

@@ -1,8 +1,9 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +13,13 @@ namespace text {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Accepts [sign] digits [. digits] [e|E [sign] digits], at least one digit in the mantissa.
 bool IsDecimalSyntax(std::string_view s) {
@@ -56,6 +61,20 @@ bool IsDecimalSyntax(std::string_view s) {
 // a half without being one, so the digit after the cut decides.
 std::string RoundHalfAway(double v, int decimals) {
     char buf[400];
+    // Only a value exactly halfway between two results, one with exactly decimals + 1 binary places, needs
+    // the longer expansion; any other is rounded the same by the shortest one, which rounds correctly.
+    // v * 2^(decimals + 1) is exact; from 2^53 on every double is an even integer.
+    const double scaled = decimals < 60 ? v * static_cast<double>(1ULL << (decimals + 1)) : INFINITY;
+    bool half = false;
+    if (scaled < 0x1p53) {
+        const auto whole = static_cast<long long>(scaled);
+        half = static_cast<double>(whole) == scaled && (whole & 1) == 1;
+    }
+    if (!half) {
+        auto [end, error] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+        if (error == std::errc())
+            return std::string(buf, end);
+    }
     auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals + 30);
     std::string s = ec == std::errc() ? std::string(buf, ptr) : std::string("0");
     if (s.find('.') == std::string::npos)
@@ -152,7 +171,9 @@ std::optional<double> ParseNumber(std::string_view s) {
     return negative ? -v : v;
 }
 
-bool IsNumber(std::string_view s) { return ParseNumber(s).has_value(); }
+bool IsNumber(std::string_view s) {
+    return ParseNumber(s).has_value();
+}
 
 std::optional<float> ParseSingle(std::string_view s) {
     const auto v = ParseNumber(s);
@@ -178,33 +199,31 @@ std::string Format(double value, std::string_view pattern) {
     if (!std::isfinite(value))
         return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
     const int maxDec = minDec + optDec;
-    std::string digits = RoundHalfAway(std::fabs(value), maxDec);
+    const std::string digits = RoundHalfAway(std::fabs(value), maxDec);
     // Drop the optional decimals that are zero.
+    const size_t point = std::min(digits.find('.'), digits.size());
+    size_t keep = digits.size();
     if (maxDec > 0) {
-        size_t point = digits.find('.');
-        size_t keep = digits.size();
         while (keep > point + 1 + static_cast<size_t>(minDec) && digits[keep - 1] == '0')
             --keep;
-        digits.resize(keep);
-        if (digits.back() == '.')
-            digits.pop_back();
+        if (keep == point + 1)
+            keep = point;
     }
-    size_t point = digits.find('.');
-    size_t intLen = point == std::string::npos ? digits.size() : point;
-    std::string intPart = digits.substr(0, intLen);
-    std::string rest = digits.substr(intLen);
     // Leading zeros are shown only as far as the pattern's zeros ask ("#.00" gives ".50").
-    while (intPart.size() > static_cast<size_t>(minInt) && intPart.front() == '0')
-        intPart.erase(0, 1);
-    while (intPart.size() < static_cast<size_t>(minInt))
-        intPart.insert(intPart.begin(), '0');
-    std::string out = intPart + rest;
+    size_t first = 0;
+    while (point - first > static_cast<size_t>(minInt) && digits[first] == '0')
+        ++first;
+    const size_t pad = point - first < static_cast<size_t>(minInt) ? minInt - (point - first) : 0;
     bool isZero = true;
-    for (char c : out)
-        if (IsDigit(c) && c != '0')
+    for (size_t i = first; i < keep; ++i)
+        if (IsDigit(digits[i]) && digits[i] != '0')
             isZero = false;
+    std::string out;
+    out.reserve(keep - first + pad + 1);
     if (value < 0 && !isZero)
-        out.insert(out.begin(), '-');
+        out += '-';
+    out.append(pad, '0');
+    out.append(digits, first, keep - first);
     if (out.empty())
         out.assign(1, '0');
     return out;
@@ -225,8 +244,12 @@ template <typename T> std::string Shortest(T value) {
 
 } // namespace
 
-std::string ShortestSingle(float value) { return Shortest(value); }
+std::string ShortestSingle(float value) {
+    return Shortest(value);
+}
 
-std::string ShortestDouble(double value) { return Shortest(value); }
+std::string ShortestDouble(double value) {
+    return Shortest(value);
+}
 
 } // namespace text

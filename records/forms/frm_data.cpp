@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
 #include <cmath>
 
 #include "norms/data_links.h"
@@ -46,8 +47,33 @@ QString Q(const std::string& s) {
 
 } // namespace
 
+// Every box the window's routines show comes after the labels are brought up to date, so that the user sees
+// whose data a message is about.
+class frmData::LabelledDialogs : public platform::Dialogs {
+public:
+    LabelledDialogs(frmData& form, platform::Dialogs& inner) : m_form(form), m_inner(inner) {}
+    void Warn(const std::string& text) override {
+        m_form.SyncLabels();
+        m_inner.Warn(text);
+    }
+    platform::Answer Ask(const std::string& text, platform::Buttons buttons) override {
+        m_form.SyncLabels();
+        return m_inner.Ask(text, buttons);
+    }
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& initial) override {
+        m_form.SyncLabels();
+        return m_inner.InputBox(prompt, title, initial);
+    }
+
+private:
+    frmData& m_form;
+    platform::Dialogs& m_inner;
+};
+
 frmData::frmData(norms::Workspace& ws, platform::Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), m_ws(ws), m_dialogs(dialogs) {
+    : QWidget(parent), m_ws(ws), m_boxes(std::make_unique<LabelledDialogs>(*this, dialogs)),
+      m_dialogs(*m_boxes) {
     setObjectName(QStringLiteral("frmData"));
     setWindowTitle(QString::fromUtf8(kCaption));
     PicTop = new QWidget(this);
@@ -135,9 +161,11 @@ frmData* frmData::Load(norms::Workspace& ws, platform::Dialogs& dialogs, QMdiAre
     QMdiSubWindow* child = area->addSubWindow(form);
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setWindowTitle(QString::fromUtf8(kCaption));
-    // The window's outer size and place, as the form gives them.
+    // The window's outer size and place, as the form gives them, but wide enough to show all eight columns.
     child->setGeometry(0, 0, platform::Twips(9150), platform::Twips(4140));
     child->show();
+    if (const int missing = form->WidthForAllColumns() - form->width(); missing > 0)
+        child->resize(child->width() + missing, child->height());
     return form;
 }
 
@@ -178,10 +206,15 @@ void frmData::InitLayout() {
         p.control->setGeometry(x, 0, p.width, p.height);
         x += p.width;
     }
-    GrdData->SetColWidth(0, width("0000000") * platform::TwipsPerPixel);
-    GrdData->SetColWidth(1, width("00000000000") * platform::TwipsPerPixel);
-    for (std::int16_t c = 2; c <= 7; ++c)
-        GrdData->SetColWidth(c, width("00000000") * platform::TwipsPerPixel);
+    // Each column is as wide as its zeros, and never so narrow that its header, marked, is cut or that a
+    // text loses its last digits to the cell's margins.
+    const char* const zeros[] = {"0000000",  "00000000000", "00000000", "00000000",
+                                 "00000000", "00000000",    "00000000", "00000000"};
+    const int margins = fm.horizontalAdvance(QStringLiteral("0"));
+    for (std::int16_t c = 0; c <= 7; ++c) {
+        const int header = width(kHeaders[c]) + width("*") + margins;
+        GrdData->SetColWidth(c, std::max(width(zeros[c]), header) * platform::TwipsPerPixel);
+    }
     for (std::int16_t r = 1; r <= 50; ++r)
         records::SetGridCell(*GrdData, r, 0), GrdData->SetText(" " + std::to_string(r));
     for (std::int16_t c = 0; c <= 7; ++c)
@@ -191,16 +224,28 @@ void frmData::InitLayout() {
     Form_Resize();
 }
 
+int frmData::WidthForAllColumns() const {
+    int columns = 0;
+    for (std::int16_t c = 0; c < GrdData->Cols(); ++c)
+        columns += platform::Twips(GrdData->ColWidth(c));
+    const int scrollBar = GrdData->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, GrdData);
+    return columns + scrollBar + 2 * GrdData->frameWidth() + PanelWidth();
+}
+
+int frmData::PanelWidth() const {
+    const QFontMetrics fm(font());
+    // As wide as fifteen zeros, and never narrower than the panel's buttons.
+    return std::max(fm.horizontalAdvance(QStringLiteral("000000000000000")),
+                    platform::Twips(2 * kPanelButtonLeft + kPanelButtonWidth));
+}
+
 void frmData::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Form_Resize();
 }
 
 void frmData::Form_Resize() {
-    const QFontMetrics fm(font());
-    // The panel is as wide as fifteen zeros, and never narrower than its buttons.
-    const int panelWidth = std::max(fm.horizontalAdvance(QStringLiteral("000000000000000")),
-                                    platform::Twips(2 * kPanelButtonLeft + kPanelButtonWidth));
+    const int panelWidth = PanelWidth();
     const int top = PicTop->height();
     PicTop->setGeometry(0, 0, width(), top);
     const int gridHeight = height() - top;
@@ -262,21 +307,12 @@ void frmData::closeEvent(QCloseEvent* event) {
     if (!m_unloading) {
         CommitOpenEdit();
         // Closing by the close box asks before unmerged edits are thrown away.
-        if (m_ws.DataChanged == 1 && !m_labels.Id.empty()) {
-            const platform::Answer a = m_dialogs.Ask("Save changes for individual '" + m_labels.Id + "'?",
-                                                     platform::Buttons::YesNoCancel);
-            if (a == platform::Answer::Cancel) {
-                event->ignore();
-                return;
-            }
-            if (a == platform::Answer::Yes) {
+        if (!norms::SettleShownEdits(m_ws, m_dialogs, m_labels.Id, [this] {
                 platform::WaitCursor wait;
-                if (!norms::MergeShownIndividual(m_ws, m_dialogs)) {
-                    event->ignore();
-                    return;
-                }
-            }
-            m_ws.DataChanged = 0;
+                return norms::MergeShownIndividual(m_ws, m_dialogs);
+            })) {
+            event->ignore();
+            return;
         }
     }
     Form_Unload();
@@ -351,8 +387,15 @@ void frmData::cmdGraph_Click() {
         return;
     }
     records::SetGridCell(*GrdData, m_ws.DataForm.SavedRow, m_ws.DataForm.SavedCol);
+    // The caption is the column's header without its plot mark: "Height Norms", "Z(weight) Norms".
+    GrdData->SetRow(0);
+    GrdData->SetCol(k);
+    std::string caption = GrdData->Text();
+    if (!caption.empty() && caption.back() == '*')
+        caption.pop_back();
+    records::SetGridCell(*GrdData, m_ws.DataForm.SavedRow, m_ws.DataForm.SavedCol);
     if (m_ws.DataCharts.Open)
-        m_ws.DataCharts.Open(k);
+        m_ws.DataCharts.Open(k, caption + " Norms", *GrdData);
 }
 
 void frmData::cmdDelC_Click() {

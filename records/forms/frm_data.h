@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "norms/raw_data.h"
@@ -83,6 +84,9 @@ private:
     void InitLayout();
     void Form_Resize();
     void SyncLabels();
+    int PanelWidth() const;
+    // The inner width at which the grid shows all its columns beside the right panel.
+    int WidthForAllColumns() const;
     void RefreshValueBox();
     void GridNavigate(std::int16_t& keyCode);
 
@@ -101,7 +105,9 @@ private:
     void CommitEditor();
     void CommitValueBox();
 
+    class LabelledDialogs;
     norms::Workspace& m_ws;
+    std::unique_ptr<LabelledDialogs> m_boxes;
     platform::Dialogs& m_dialogs;
     norms::DataLabels m_labels;
 

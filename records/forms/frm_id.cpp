@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "norms/reset_workspace.h"
 #include "norms/raw_data.h"
+#include "norms/reset_workspace.h"
 #include "norms/workspace.h"
 #include "platform/qt/place.h"
 #include "platform/qt/twips.h"
@@ -90,11 +90,17 @@ frmId::frmId(norms::Workspace& ws, platform::Dialogs& dialogs, IndividualsHost& 
     ShowTotal();
 }
 
-void frmId::ShowTotal() { m_lblTotalC->setText(QString::number(m_cboId->count())); }
+void frmId::ShowTotal() {
+    m_lblTotalC->setText(QString::number(m_cboId->count()));
+}
 
-void frmId::txtId_Change() { m_cmdAdd->setEnabled(!m_txtId->text().isEmpty()); }
+void frmId::txtId_Change() {
+    m_cmdAdd->setEnabled(!m_txtId->text().isEmpty());
+}
 
-void frmId::cboId_Click() { m_cmdRemove->setEnabled(m_cboId->currentIndex() >= 0); }
+void frmId::cboId_Click() {
+    m_cmdRemove->setEnabled(m_cboId->currentIndex() >= 0);
+}
 
 void frmId::EndAdd() {
     m_txtId->clear();
@@ -150,28 +156,12 @@ void frmId::cmdSelect_Click() {
     }
     hide();
     const std::string caption = m_host.ShownIdCaption();
-    if (!caption.empty() && m_ws.DataChanged == 1) {
-        const platform::Answer a = m_dialogs.Ask("Save changes for individual '" + caption + "'?",
-                                                 platform::Buttons::YesNoCancel);
-        if (a == platform::Answer::Cancel)
-            return;
-        if (a == platform::Answer::Yes) {
+    // A failed merge has told the user; the edits stay in the window, as after Cancel.
+    if (!norms::SettleShownEdits(m_ws, m_dialogs, caption, [this] {
             platform::WaitCursor wait;
-            // A failed merge has told the user; the edits stay in the window, as after Cancel.
-            if (!norms::MergeShownIndividual(m_ws, m_dialogs))
-                return;
-            m_ws.DatabaseChanged = 1;
-        } else {
-            // The edits are dropped, the gender and date of birth typed in the window with them.
-            records::IndividualTable& ind = m_ws.Database.IndividualTable;
-            const int c = m_ws.Database.CurrentIndividual;
-            if (c >= 0 && c < m_ws.Database.IndividualCount && m_ws.Shown.Individual == c) {
-                ind.IndGender[static_cast<size_t>(c)] = m_ws.Shown.Gender;
-                ind.IndBirthDate[static_cast<size_t>(c)] = m_ws.Shown.BirthDate;
-            }
-        }
-        m_ws.DataChanged = 0;
-    }
+            return norms::MergeShownIndividual(m_ws, m_dialogs);
+        }))
+        return;
     norms::ResetWorkspace(m_ws);
     m_ws.Database.CurrentIndividual = static_cast<std::int16_t>(k);
     m_host.ShowIndividual(k);
@@ -194,4 +184,6 @@ void frmId::cmdClear_Click() {
     m_ws.DatabaseName.clear();
 }
 
-void frmId::cmdExit_Click() { accept(); }
+void frmId::cmdExit_Click() {
+    accept();
+}

@@ -10,8 +10,8 @@
 #include "records/forms/frm_var.h"
 
 namespace {
-const char* const kTypeCaptions[] = {"ID, Gender, Age, Ht, Wt", "ID, Gender, Age, Wt, Ht", "ID, Gender, Age, Ht",
-                                     "ID, Gender, Age, Wt", "Other type"};
+const char* const kTypeCaptions[] = {"ID, Gender, Age, Ht, Wt", "ID, Gender, Age, Wt, Ht",
+                                     "ID, Gender, Age, Ht", "ID, Gender, Age, Wt", "Other type"};
 }
 
 frmType::frmType(records::FileState& fs, const records::LabelSet& standardLabels, platform::Dialogs& dialogs,
@@ -100,4 +100,6 @@ void frmType::cmdCancel_Click() {
     QDialog::reject();
 }
 
-void frmType::reject() { cmdCancel_Click(); }
+void frmType::reject() {
+    cmdCancel_Click();
+}

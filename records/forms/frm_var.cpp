@@ -15,7 +15,12 @@
 
 namespace {
 
-const char* const kVariableList[] = {"ID",     "GENDER", "AGE", "HEIGHT", "WEIGHT", "DOB: date of birth(dd/mm/yyyy)",
+const char* const kVariableList[] = {"ID",
+                                     "GENDER",
+                                     "AGE",
+                                     "HEIGHT",
+                                     "WEIGHT",
+                                     "DOB: date of birth(dd/mm/yyyy)",
                                      "DOM: date of measurement(dd/mm/yyyy)"};
 constexpr int kDataColumns = 7;
 
@@ -182,6 +187,10 @@ void frmVar::cmdCancel_Click() {
     QDialog::reject();
 }
 
-void frmVar::reject() { cmdCancel_Click(); }
+void frmVar::reject() {
+    cmdCancel_Click();
+}
 
-bool frmVar::ShowModal() { return exec() == QDialog::Accepted; }
+bool frmVar::ShowModal() {
+    return exec() == QDialog::Accepted;
+}

@@ -24,6 +24,7 @@
 #include "raw_data_fixture.h"
 #include "records/forms/frm_data.h"
 #include "records/forms/frm_gender.h"
+#include "records/forms/frm_id.h"
 #include "records/grid_routines.h"
 #include "records/merge_file.h"
 
@@ -951,6 +952,16 @@ private slots:
         QTest::keyClick(form->ValueBox(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("105"));
         QVERIFY(QGuiApplication::clipboard()->image().isNull());
+        // ID shows the main window's individuals dialog.
+        bool idShown = false;
+        QTimer::singleShot(0, &main, [&] {
+            if (auto* dialog = qobject_cast<frmId*>(QApplication::activeModalWidget())) {
+                idShown = true;
+                dialog->reject();
+            }
+        });
+        QTest::mouseClick(form->Button(QStringLiteral("ID")), Qt::LeftButton);
+        QVERIFY(idShown);
         // The workspace reset closes the window without a question.
         form->ValueBox()->setText(QStringLiteral("104"));
         norms::ResetWorkspace(ws);

@@ -141,7 +141,7 @@ private slots:
                                               "Every weight on current height and previous weight"}
                                << QList<bool>(8, false);
         QTest::newRow("Options") << "O&ptions" << QStringList{"Percentiles", "Age Range for Graphs"}
-                                 << QList<bool>{false, false};
+                                 << QList<bool>{true, true};
         QTest::newRow("Help") << "&Help" << QStringList{"Con&tents and Index", "-", "A&bout QAVRO..."}
                               << QList<bool>{true, true, true};
         // The trailing blank of "Ti&le " is the program's caption.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/dates.h"
 
@@ -40,6 +42,19 @@ TEST(AddDays, RoundsAFractionToTheNearestDay) {
 TEST(FormatDate, DayMonthYearWithLeadingZeros) {
     EXPECT_EQ(dates::FormatDate({1, 2, 2000}), "01/02/2000");
     EXPECT_EQ(dates::FormatDate(*dates::ParseDate("9/11/1987")), "09/11/1987");
+}
+
+// The text is printf's "%02d/%02d/%04d" for every date, those of the calendar and any other.
+TEST(FormatDate, SameTextAsPrintfForEveryField) {
+    auto printf = [](int d, int m, int y) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
+        return std::string(buf);
+    };
+    for (int y : {0, 1, 9, 10, 99, 100, 999, 1000, 1987, 2024, 9999, 10000, 12345, -1, -10, -2000})
+        for (int m = -1; m <= 100; ++m)
+            for (int d : {-5, -1, 0, 1, 9, 10, 31, 99, 100, 123})
+                ASSERT_EQ(dates::FormatDate({d, m, y}), printf(d, m, y)) << d << " " << m << " " << y;
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -35,6 +40,53 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{2.5, "#0.##", "2.5"}, FormatCase{97.7251, "#0.##", "97.73"},
                     FormatCase{97.725, "#0.##", "97.72"}, FormatCase{0.0, "#0.##", "0"},
                     FormatCase{-1.28156, "#0.0000", "-1.2816"}, FormatCase{0.6667, "#0.0000", "0.6667"}));
+
+// The exact binary value, halves away from zero, against glibc's exact expansion: values a table holds
+// (singles), halves of every kind (k / 2^m), and doubles of every magnitude the files hold.
+std::string ExpectedFixed(double v, int decimals, bool optionalLast) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.80f", std::fabs(v)); // exact: every double has at most 1074 places
+    std::string s(buf);
+    const size_t point = s.find('.');
+    const size_t cut = point + 1 + static_cast<size_t>(decimals);
+    const bool up = s[cut] >= '5';
+    s.resize(cut);
+    for (size_t i = s.size(); up && i-- > 0;) {
+        if (s[i] == '.')
+            continue;
+        if (s[i] != '9') {
+            ++s[i];
+            break;
+        }
+        s[i] = '0';
+        if (i == 0)
+            s.insert(s.begin(), '1');
+    }
+    if (optionalLast && s.back() == '0')
+        s.pop_back();
+    if (v < 0 && s.find_first_of("123456789") != std::string::npos)
+        s.insert(s.begin(), '-');
+    return s;
+}
+
+TEST(Format, RoundsTheExactValueHalfAwayFromZero) {
+    std::mt19937 gen(5u);
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i) {
+        const double u = std::ldexp(static_cast<double>(gen()), -32);
+        values.push_back(static_cast<float>((u - 0.3) * 300.0));          // ages, heights, weights
+        values.push_back((u - 0.5) * std::pow(10.0, static_cast<int>(gen() % 12) - 4));
+        values.push_back(static_cast<double>(static_cast<int>(gen() % 200001) - 100000) / 8.0); // halves
+        values.push_back(static_cast<double>(static_cast<int>(gen() % 200001) - 100000) / 16.0);
+        values.push_back(std::nextafter(values.back(), gen() % 2 ? 1e9 : -1e9));
+    }
+    for (double v : {0.125, 0.375, 2.5, 0.005, 1e15 + 0.5, 4503599627370495.5, 0.0, -0.0, 1e-320})
+        values.push_back(v);
+    for (double v : values) {
+        ASSERT_EQ(text::Format(v, "#0.00"), ExpectedFixed(v, 2, false)) << std::hexfloat << v;
+        ASSERT_EQ(text::Format(v, "##0.00#"), ExpectedFixed(v, 3, true)) << std::hexfloat << v;
+    }
+}
 
 TEST(ShortestSingle, ReadsBackAsTheSameSingle) {
     struct {

@@ -216,7 +216,44 @@ TEST_F(MergeTest, AValueThatCannotBeWrittenStopsTheMerge) {
     m_current.CurrentOccasions[0][ColWeight] = std::numeric_limits<float>::quiet_NaN();
     const std::string path = ScratchPath(m_dir.Path());
     EXPECT_FALSE(WriteMergeFile(path, m_db, m_current, m_dialogs));
-    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{"The weight NaN of individual 'B' cannot be written "
-                                                             "to the file, please check. The file was not saved."});
+    EXPECT_EQ(m_dialogs.Warnings(),
+              std::vector<std::string>{"The weight NaN of individual 'B' cannot be written "
+                                       "to the file, please check. The file was not saved."});
     EXPECT_EQ(records_test::CountEntries(m_dir.Path()), 0);
+}
+
+TEST_F(MergeTest, NoIndividualShownKeepsTheCurrentOnesRows) {
+    AddIndividual("A", "M", "01/01/2000", {50});
+    AddIndividual("B", "F", "02/02/2001", {70, 80});
+    AddIndividual("C", "M", "03/03/2002", {90});
+    // The window closed after an edit: the table still holds the edited rows, but nobody is shown.
+    Show(1, {71});
+    m_current.WindowClosed = true;
+    ASSERT_TRUE(Merge());
+    const auto& occ = m_db.OccasionTable;
+    EXPECT_EQ(m_db.IndividualTable.IndRowCount[1], 2);
+    EXPECT_EQ(std::vector<float>(occ.OccHeight.begin(), occ.OccHeight.begin() + 4),
+              (std::vector<float>{50, 70, 80, 90}));
+}
+
+TEST_F(MergeTest, OccasionsBeyondTheShownFollowTheShownRows) {
+    AddIndividual("A", "M", "01/01/2000", {50});
+    AddIndividual("B", "F", "02/02/2001", {70, 80, 85});
+    AddIndividual("C", "M", "03/03/2002", {90});
+    // The window shows B's first two rows (as it shows the first 50 of a longer individual); one was edited.
+    Show(1, {71, 80});
+    m_current.Unshown.push_back({0.85f, 85, -9, "06/06/2006"});
+    ASSERT_TRUE(Merge());
+    const auto& occ = m_db.OccasionTable;
+    EXPECT_EQ(m_db.IndividualTable.IndRowCount[1], 3);
+    EXPECT_EQ(m_db.IndividualTable.IndFirstRow[2], 4);
+    EXPECT_EQ(std::vector<float>(occ.OccHeight.begin(), occ.OccHeight.begin() + 5),
+              (std::vector<float>{50, 71, 80, 85, 90}));
+    EXPECT_EQ(occ.OccMeasureDate[3], "06/06/2006");
+    // Even with every shown row deleted the later ones stay, without a line of missing values before them.
+    Show(1, {});
+    m_current.Unshown.push_back({0.85f, 85, -9, "06/06/2006"});
+    ASSERT_TRUE(Merge());
+    EXPECT_EQ(m_db.IndividualTable.IndRowCount[1], 1);
+    EXPECT_EQ(m_db.OccasionTable.OccHeight[1], 85.0f);
 }

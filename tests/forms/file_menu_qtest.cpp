@@ -1,0 +1,959 @@
+// The File menu, the Edit menu's individuals dialog and the Window menu's Tile, driven as a user would:
+// scripted message boxes and file dialogs, files in a folder of the test's own.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/frm_main.h"
+#include "modal_script.h"
+#include "norms/workspace.h"
+#include "platform/dialogs.h"
+#include "platform/file_dialogs.h"
+#include "platform/qt/grid_control.h"
+#include "norms/reset_workspace.h"
+#include "records/file_names.h"
+#include "records/forms/frm_data.h"
+#include "records/forms/frm_id.h"
+#include "records/forms/frm_type.h"
+#include "records/forms/frm_var.h"
+#include "records/grid_routines.h"
+#include "records/merge_file.h"
+#include "records/safe_write.h"
+#include "records/system_file.h"
+
+namespace {
+
+using platform::Answer;
+const std::string kBin = std::string(QAVRO_BIN_DIR) + "/";
+const std::vector<std::string> kNone;
+
+struct Occasion {
+    float age;
+    float height;
+    float weight;
+};
+struct Child {
+    std::string id;
+    std::string gender;
+    std::string dob;
+    std::vector<Occasion> occasions;
+};
+
+const std::vector<Child> kChildren = {
+    {"A1", "M", "01/02/2010", {{1.00f, 80.0f, 10.5f}, {2.00f, 88.5f, 12.75f}}},
+    {"B2", "F", "-9", {{3.50f, 97.25f, 14.0f}, {4.25f, 101.0f, -9.0f}}},
+    {"C3", "m", "-9", {{5.00f, 110.0f, 18.5f}}},
+};
+
+records::Database DatabaseOf(const std::vector<Child>& children) {
+    records::Database db;
+    records::ClearDatabase(db);
+    int row = 0;
+    for (std::size_t k = 0; k < children.size(); ++k) {
+        const Child& c = children[k];
+        db.IndividualTable.IndId[k] = c.id;
+        db.IndividualTable.IndGender[k] = c.gender;
+        db.IndividualTable.IndBirthDate[k] = c.dob;
+        db.IndividualTable.IndFirstRow[k] = static_cast<std::int16_t>(row);
+        db.IndividualTable.IndRowCount[k] = static_cast<std::int16_t>(c.occasions.size());
+        for (const Occasion& o : c.occasions) {
+            db.OccasionTable.OccId[row] = c.id;
+            db.OccasionTable.OccGender[row] = c.gender;
+            db.OccasionTable.OccAge[row] = o.age;
+            db.OccasionTable.OccHeight[row] = o.height;
+            db.OccasionTable.OccWeight[row] = o.weight;
+            db.OccasionTable.OccBirthDate[row] = c.dob;
+            ++row;
+        }
+    }
+    db.IndividualCount = static_cast<std::int16_t>(children.size());
+    db.OccasionRowCount = static_cast<std::int16_t>(row);
+    return db;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every entry and row in use, as one text, so that two databases compare cell for cell.
+std::string Dump(const records::Database& db) {
+    std::ostringstream out;
+    out << db.IndividualCount << " individuals, " << db.OccasionRowCount << " rows\n";
+    const auto& ind = db.IndividualTable;
+    for (int k = 0; k < db.IndividualCount; ++k)
+        out << ind.IndId[k] << '|' << ind.IndGender[k] << '|' << ind.IndFirstRow[k] << '|' << ind.IndRowCount[k]
+            << '|' << ind.IndBirthDate[k] << '\n';
+    const auto& occ = db.OccasionTable;
+    for (int r = 0; r < db.OccasionRowCount; ++r)
+        out << occ.OccId[r] << '|' << occ.OccGender[r] << '|' << occ.OccAge[r] << '|' << occ.OccHeight[r] << '|'
+            << occ.OccWeight[r] << '|' << occ.OccBirthDate[r] << '|' << occ.OccMeasureDate[r] << '\n';
+    return out.str();
+}
+
+QPoint CellCentre(const platform::GridControl& grid, int row, int col) {
+    const QPoint inGrid(grid.ColPos(static_cast<std::int16_t>(col)) / 15 +
+                            grid.ColWidth(static_cast<std::int16_t>(col)) / 30,
+                        grid.RowPos(static_cast<std::int16_t>(row)) / 15 +
+                            grid.RowHeight(static_cast<std::int16_t>(row)) / 30);
+    return inGrid - grid.viewport()->pos();
+}
+
+// Steps for the file-type and variable-label dialogs.
+ModalScript::Step ChooseType(int option) {
+    return [option](QWidget* w) {
+        auto* type = qobject_cast<frmType*>(w);
+        if (!type)
+            return;
+        type->optType(option)->click();
+        if (option < records::LayoutLabelled)
+            type->cmdOK()->click();
+    };
+}
+
+ModalScript::Step NameColumns(std::vector<int> variables) {
+    return [variables](QWidget* w) {
+        auto* var = qobject_cast<frmVar*>(w);
+        if (!var)
+            return;
+        for (std::size_t i = 0; i < variables.size(); ++i) {
+            records::SetGridCell(*var->GrdVar(), static_cast<std::int16_t>(i + 1), 1);
+            var->cboVar()->setCurrentIndex(variables[i]);
+            var->cmdName()->click();
+        }
+        var->cmdOK()->click();
+    };
+}
+
+ModalScript::Step CancelType() {
+    return [](QWidget* w) {
+        if (auto* type = qobject_cast<frmType*>(w))
+            type->cmdCancel()->click();
+    };
+}
+
+} // namespace
+
+class FileMenuTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    // A runtime folder of this test's own: its scratch files must not meet those of tests running beside it.
+    QTemporaryDir m_runtime;
+    platform::ScriptedDialogs m_dialogs;
+    platform::ScriptedFileDialogs m_files;
+    std::unique_ptr<frmMain> m_main;
+
+    frmMain& Started() {
+        m_main.reset();
+        m_dialogs = platform::ScriptedDialogs();
+        m_files = platform::ScriptedFileDialogs();
+        m_main = std::make_unique<frmMain>(m_dialogs, m_files, kBin);
+        if (!m_main->MDIForm_Load())
+            qFatal("the main window did not start");
+        m_main->resize(1000, 760);
+        m_main->showNormal();
+        m_main->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_main.get()))
+            qWarning("main window not active");
+        return *m_main;
+    }
+    norms::Workspace& Ws() { return m_main->Workspace(); }
+
+    std::string Path(const std::string& name) const { return QDir(m_dir.path()).filePath(QString::fromStdString(name)).toStdString(); }
+
+    std::string WriteChildren(const std::string& name, const std::vector<Child>& children = kChildren) {
+        records::LabelSet labels;
+        records::InitColumnLabels(labels);
+        platform::ScriptedDialogs quiet;
+        const std::string path = Path(name);
+        if (!records::WriteSystemFile(path, DatabaseOf(children), labels, quiet))
+            qFatal("cannot write %s", path.c_str());
+        return path;
+    }
+
+    void Command(int item) { m_main->mnuFileItem_Click(item); }
+    void Open(const std::string& path) {
+        m_files.ScriptPath(path);
+        Command(1);
+    }
+    frmData* Data() { return frmData::Find(m_main->MdiArea()); }
+    bool Enabled(int item) { return m_main->FileItem(item)->isEnabled(); }
+
+    // Types into a cell of the raw-data grid as the user does: the first key opens the cell editor.
+    void TypeIntoCell(int row, int col, const QString& typed) {
+        frmData* data = Data();
+        QVERIFY(data);
+        // A modal dialog that has just closed may have taken the activation with it.
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        platform::GridControl* grid = data->GridControl();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(*grid, row, col));
+        QTest::keyClicks(grid, typed.left(1));
+        QVERIFY(data->CellEditor()->isVisible());
+        QTest::keyClicks(data->CellEditor(), typed.mid(1));
+    }
+    void EditHeight(const QString& typed) {
+        TypeIntoCell(1, 2, typed);
+        QTest::keyClick(Data()->CellEditor(), Qt::Key_Return);
+        QTRY_COMPARE(Ws().DataChanged, std::int16_t(1));
+    }
+
+    // The individuals dialog of the Edit menu, loaded but not shown modally, so the test can press its buttons.
+    frmId* Individuals() {
+        frmId* id = m_main->LoadIndividualsDialog();
+        id->show();
+        return id;
+    }
+    void Add(frmId* id, const QString& typed) {
+        id->txtId()->setText(typed);
+        id->cmdAdd()->click();
+    }
+    void Choose(frmId* id, int k) {
+        id->cboId()->setCurrentIndex(k);
+        id->cboId_Click();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid() && m_runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    }
+    void cleanup() {
+        m_main.reset();
+        // A read-only scratch file of one test must not stand in the way of the next.
+        if (const auto folder = records::PrivateScratchFolder()) {
+            const std::string scratch = records::ScratchPath(*folder);
+            std::error_code ec;
+            std::filesystem::remove_all(scratch, ec);
+        }
+    }
+
+    void openShowsTheFirstIndividual() {
+        frmMain& w = Started();
+        const std::string path = WriteChildren("kids.qav");
+        QVERIFY(!Enabled(2) && !Enabled(3));
+        Open(path);
+
+        QCOMPARE(m_files.Log().size(), size_t(1));
+        const platform::FileDialogRequest& r = m_files.Log()[0];
+        QCOMPARE(r.Filter, std::string("All Files (*.*)|*.*|System Files (*.qav)|*.qav"));
+        QCOMPARE(r.FilterIndex, 2);
+        QCOMPARE(r.Title, std::string("Open"));
+        QCOMPARE(r.FileName, std::string());
+        QCOMPARE(r.Mode, platform::FileDialogMode::Open);
+        QVERIFY(m_dialogs.Log().empty());
+        QCOMPARE(Ws().DatabaseName, path);
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(3));
+        QVERIFY(Enabled(2) && Enabled(3));
+        QVERIFY(Data());
+        QCOMPARE(Data()->IdCaption(), std::string(" A1"));
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(2));
+        QCOMPARE(w.ChosenPath(), std::string());
+        // The current directory is the program folder again after the dialog.
+        QCOMPARE(QDir::current().canonicalPath(), QDir(QString::fromStdString(kBin)).canonicalPath());
+    }
+
+    void fileDialogSetsTheProgramFolderBack() {
+        Started();
+        m_files.SetDirectoryToSet(m_dir.path().toStdString());
+        Command(1); // cancelled
+        QVERIFY(m_dialogs.Log().empty());
+        QCOMPARE(QDir::current().canonicalPath(), QDir(QString::fromStdString(kBin)).canonicalPath());
+        QCOMPARE(Ws().DatabaseName, std::string());
+    }
+
+    void openAsksWhereSomethingWouldBeReplaced_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing open") << "none" << false;
+        QTest::newRow("new, untouched") << "new" << false;
+        QTest::newRow("new, an individual added") << "new+add" << true;
+        QTest::newRow("named") << "named" << true;
+        QTest::newRow("named, window closed, edits merged") << "named+closed+changed" << true;
+    }
+
+    void openAsksWhereSomethingWouldBeReplaced() {
+        QFETCH(QString, before);
+        QFETCH(bool, asks);
+        for (const bool cancel : {true, false}) {
+            Started();
+            const std::string first = WriteChildren("first.qav");
+            const std::string second = WriteChildren("second.qav", {kChildren[2]});
+            if (before.startsWith("new")) {
+                Command(0);
+                QVERIFY(Data());
+            }
+            if (before == "new+add")
+                Add(Individuals(), "Z9");
+            if (before.startsWith("named"))
+                Open(first);
+            if (before.contains("closed")) {
+                Data()->Unload();
+                Ws().DatabaseChanged = 1;
+            }
+            m_dialogs.Clear();
+            const std::string dump = Dump(Ws().Database);
+            const std::string name = Ws().DatabaseName;
+            m_dialogs.ScriptAnswer(cancel ? Answer::Cancel : Answer::Ok);
+            m_files.ScriptPath(second);
+            Command(1);
+            QCOMPARE(m_dialogs.Questions(), asks ? std::vector<std::string>{"Overwrite existing data?"} : kNone);
+            if (asks && cancel) {
+                QCOMPARE(Dump(Ws().Database), dump);
+                QCOMPARE(Ws().DatabaseName, name);
+                QVERIFY(m_files.Log().size() <= 1);
+            } else {
+                QCOMPARE(Ws().DatabaseName, second);
+                QCOMPARE(Ws().Database.IndividualCount, std::int16_t(1));
+            }
+        }
+    }
+
+    void newAndImportAskWhenAnythingIsUnsaved() {
+        // The raw-data window is closed and the database was changed: the edits are still unsaved.
+        for (int command : {0, 4}) {
+            Started();
+            Open(WriteChildren("kids.qav"));
+            Add(Individuals(), "D4");
+            Data()->Unload();
+            QCOMPARE(Ws().Windows.Open(norms::DataWindow), std::int16_t(0));
+            m_dialogs.Clear();
+            m_dialogs.ScriptAnswer(Answer::Cancel);
+            Command(command);
+            QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Overwrite existing data?"});
+            QCOMPARE(Ws().Database.IndividualCount, std::int16_t(4));
+            QCOMPARE(Ws().DatabaseChanged, std::int16_t(1));
+        }
+    }
+
+    void newOpensAnEmptyDatabase() {
+        Started();
+        Open(WriteChildren("kids.qav"));
+        Ws().Files.LayoutCode = records::LayoutWt;
+        Command(0);
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Overwrite existing data?"});
+        QCOMPARE(Ws().DatabaseName, std::string("qvnewqv"));
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(0));
+        QCOMPARE(Ws().Database.OccasionRowCount, std::int16_t(0));
+        QCOMPARE(Ws().Files.LayoutCode, records::LayoutHtWt);
+        QVERIFY(Data());
+        QCOMPARE(Data()->IdCaption(), std::string());
+        QVERIFY(!Enabled(3));
+        QCOMPARE(Ws().Database.IndividualTable.IndId[0], std::string("-9"));
+    }
+
+    void failedOpenLeavesNoDatabase() {
+        Started();
+        const std::string good = WriteChildren("kids.qav");
+        const std::string bad = Path("notes.qav");
+        WriteText(bad, "these are notes\r\n");
+        Open(good);
+        Add(Individuals(), "D4");
+        m_dialogs.Clear();
+        m_files.ScriptPath(bad);
+        Command(1);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"The file is not a system file, check the data please."});
+        QCOMPARE(Ws().DatabaseName, std::string());
+        QCOMPARE(Ws().DataChanged, std::int16_t(0));
+        QCOMPARE(Ws().DatabaseChanged, std::int16_t(0));
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(0));
+        QCOMPARE(Ws().Database.OccasionRowCount, std::int16_t(0));
+        QVERIFY(!Enabled(2) && !Enabled(3));
+        QVERIFY(!Data());
+        // Nothing is left that a Close could write over the user's file.
+        m_dialogs.Clear();
+        Command(3);
+        QVERIFY(m_dialogs.Questions().empty());
+        QCOMPARE(ReadAll(good), ReadAll(WriteChildren("again.qav")));
+    }
+
+    void saveAsChoosesTheFormatByTheName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("system");
+        QTest::newRow("QAV") << "copy.QAV" << true;
+        QTest::newRow("qav") << "copy.qav" << true;
+        QTest::newRow("Qav") << "copy.Qav" << false;
+        QTest::newRow("txt") << "copy.txt" << false;
+    }
+
+    void saveAsChoosesTheFormatByTheName() {
+        QFETCH(QString, name);
+        QFETCH(bool, system);
+        frmMain& w = Started();
+        const std::string source = WriteChildren("kids.qav");
+        Open(source);
+        m_files.Clear();
+        const std::string target = Path(name.toStdString());
+        std::filesystem::remove(target);
+        m_files.ScriptPath(target);
+        ModalScript modal;
+        modal.Then(ChooseType(records::LayoutHt));
+        Command(2);
+
+        const platform::FileDialogRequest& r = m_files.Log().at(0);
+        QCOMPARE(r.Filter, std::string("All Files (*.*)|*.*|System Files (*.qav)|*.qav|Text Files (*.txt)|*.txt"));
+        QCOMPARE(r.FilterIndex, 2);
+        QCOMPARE(r.Title, std::string("Save As"));
+        QCOMPARE(r.Mode, platform::FileDialogMode::Save);
+        QCOMPARE(r.FileName, records::CutAtFirstDot(source));
+        QVERIFY(m_dialogs.Log().empty());
+        const std::string written = ReadAll(target);
+        if (system) {
+            QCOMPARE(written, ReadAll(source));
+            QVERIFY(!modal.Done());
+        } else {
+            QVERIFY(modal.Done());
+            // Layout 2: ID, gender, age and height, fixed widths, no header.
+            QVERIFY2(written.rfind("A1          M       1.00   80.00   \r\n", 0) == 0, written.c_str());
+            QCOMPARE(std::count(written.begin(), written.end(), '\n'), 5L);
+        }
+        // A copy: the database keeps its name and flags.
+        QCOMPARE(Ws().DatabaseName, source);
+        QCOMPARE(Ws().DatabaseChanged, std::int16_t(0));
+        QCOMPARE(w.DialogFileName(), target);
+    }
+
+    void saveAsAsksBeforeOverwriting() {
+        Started();
+        Open(WriteChildren("kids.qav"));
+        const std::string target = Path("exists.qav");
+        WriteText(target, "keep me");
+        for (const Answer a : {Answer::No, Answer::Yes}) {
+            m_dialogs.Clear();
+            m_dialogs.ScriptAnswer(a);
+            m_files.ScriptPath(target);
+            Command(2);
+            QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"File " + target + " exists overwrite?"});
+            QCOMPARE(m_dialogs.Log()[0].buttons, platform::Buttons::YesNo);
+            QCOMPARE(ReadAll(target) == "keep me", a == Answer::No);
+        }
+    }
+
+    void defNameCutsAtTheFirstDot_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("plain folder") << "data" << "data/kids";
+        QTest::newRow("folder with a dot") << "my.data" << "my";
+    }
+
+    void defNameCutsAtTheFirstDot() {
+        QFETCH(QString, folder);
+        QFETCH(QString, proposed);
+        frmMain& w = Started();
+        QVERIFY(QDir(m_dir.path()).mkpath(folder));
+        const std::string path = WriteChildren(folder.toStdString() + "/kids.qav");
+        Open(path);
+        w.DefName();
+        QCOMPARE(w.DialogFileName(), Path(proposed.toStdString()));
+        // A name without a dot stays.
+        w.DefName();
+        QCOMPARE(w.DialogFileName(), Path(proposed.toStdString()));
+    }
+
+    void closeAfterSaveAsStillAsks() {
+        Started();
+        const std::string own = WriteChildren("kids.qav");
+        Open(own);
+        EditHeight("91.5");
+        m_files.ScriptPath(Path("copy.qav"));
+        Command(2);
+        QCOMPARE(Ws().DataChanged, std::int16_t(1));
+        m_dialogs.Clear();
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        Command(3);
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Save changes to " + own + "?"});
+        QCOMPARE(m_dialogs.Log()[0].buttons, platform::Buttons::YesNo);
+        // Saved to the database's own name, with the edit.
+        QCOMPARE(ReadAll(own), ReadAll(Path("copy.qav")));
+        QVERIFY(ReadAll(own).find("91.50") != std::string::npos);
+        QCOMPARE(Ws().DatabaseName, std::string());
+        QVERIFY(!Enabled(2) && !Enabled(3));
+        QVERIFY(!Data());
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(0));
+    }
+
+    void closeOfANewDatabaseAsksForAName() {
+        Started();
+        Command(0);
+        frmId* id = Individuals();
+        Add(id, "N1");
+        id->reject();
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        Command(3); // the file dialog is cancelled: nothing closes
+        QCOMPARE(m_files.Log().back().Title, std::string("Save As"));
+        QCOMPARE(Ws().DatabaseName, std::string("qvnewqv"));
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(1));
+        QVERIFY(!std::filesystem::exists(kBin + "qvnewqv"));
+
+        const std::string target = Path("new.qav");
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        m_files.ScriptPath(target);
+        Command(3);
+        QCOMPARE(Ws().DatabaseName, std::string());
+        QVERIFY(!std::filesystem::exists(kBin + "qvnewqv"));
+        QVERIFY(ReadAll(target).find("N1") != std::string::npos);
+    }
+
+    void closeWhoseWriteFailsKeepsTheDatabase() {
+        Started();
+        const std::string own = WriteChildren("kids.qav");
+        Open(own);
+        Add(Individuals(), "D4");
+        // The file can no longer be written: a folder of that name stands in its place.
+        QVERIFY(std::filesystem::remove(own));
+        QVERIFY(std::filesystem::create_directory(own));
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        Command(3);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Error occurred trying to close file, please retry."});
+        QVERIFY(std::filesystem::is_directory(own));
+        std::filesystem::remove(own);
+        QCOMPARE(Ws().DatabaseName, own);
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(4));
+        QCOMPARE(Ws().DatabaseChanged, std::int16_t(1));
+        QVERIFY(Enabled(3));
+    }
+
+    // A scratch file that cannot be written is not read back (the read would report a second failure, or
+    // bring back an older file's rows), and the Close stops with everything in place.
+    void failedScratchWriteReadsNothingBack() {
+        Started();
+        const std::string own = WriteChildren("kids.qav");
+        Open(own);
+        EditHeight("82");
+        const auto folder = records::PrivateScratchFolder();
+        QVERIFY(folder);
+        const std::string scratch = records::ScratchPath(*folder);
+        std::filesystem::remove_all(scratch);
+        QVERIFY(std::filesystem::create_directory(scratch));
+        const std::string before = Dump(Ws().Database);
+        const std::string file = ReadAll(own);
+        m_dialogs.Clear();
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        Command(3);
+        std::filesystem::remove_all(scratch);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Error occurred trying to close file, please retry."});
+        QCOMPARE(Dump(Ws().Database), before);
+        QCOMPARE(ReadAll(own), file);
+        QVERIFY(Data());
+        QCOMPARE(Ws().DataChanged, std::int16_t(1));
+        QCOMPARE(Ws().Current.CurrentOccasions[0][records::ColHeight], 82.0f);
+    }
+
+    void importAsksForTheLayoutAndReads() {
+        Started();
+        const std::string path = Path("kids.txt");
+        WriteText(path, "K1\tf\t2.5\t90\t13\r\nK1\tf\t3.5\t97\t15\r\nK2\tm\t1\t75\t10\r\n");
+        m_files.ScriptPath(path);
+        ModalScript modal;
+        modal.Then(ChooseType(records::LayoutHtWt));
+        Command(4);
+        QVERIFY(modal.Done());
+        const platform::FileDialogRequest& r = m_files.Log().at(0);
+        QCOMPARE(r.Filter, std::string("All Files (*.*)|*.*|Text Files (*.txt)|*.txt"));
+        QCOMPARE(r.FilterIndex, 2);
+        QCOMPARE(r.Title, std::string("Import"));
+        QCOMPARE(r.FileName, std::string());
+        QVERIFY(m_dialogs.Log().empty());
+        QCOMPARE(Ws().DatabaseName, path);
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(2));
+        QCOMPARE(Ws().Database.OccasionTable.OccWeight[1], 15.0f);
+        QVERIFY(Enabled(2) && !Enabled(3));
+        QCOMPARE(Data()->IdCaption(), std::string(" K1"));
+    }
+
+    void importWithoutSeparatorKeepsTheDatabase() {
+        Started();
+        Open(WriteChildren("kids.qav"));
+        const std::string before = Dump(Ws().Database);
+        const std::string path = Path("one column.txt");
+        WriteText(path, "A1 M 1 80 10\r\nA1 M 2 88 12\r\nA1\r\n");
+        m_dialogs.Clear();
+        m_files.ScriptPath(path);
+        ModalScript modal;
+        modal.Then(ChooseType(records::LayoutHtWt));
+        Command(4);
+        QCOMPARE(m_dialogs.Warnings(),
+                 std::vector<std::string>{"The file " + path +
+                                          " has no blank, tab or comma between its fields, so it cannot be imported."});
+        QCOMPARE(Dump(Ws().Database), before);
+        QVERIFY(Data());
+        QVERIFY(Enabled(3));
+    }
+
+    void cancelledFileTypeEndsImport() {
+        Started();
+        Open(WriteChildren("kids.qav"));
+        const std::string before = Dump(Ws().Database);
+        m_files.ScriptPath(WriteChildren("other.qav"));
+        ModalScript modal;
+        modal.Then(CancelType());
+        Command(4);
+        QVERIFY(modal.Done());
+        QCOMPARE(Dump(Ws().Database), before);
+    }
+
+    // Nothing chosen (the layout left by a system file) and OK: the dialog asks for a choice instead of
+    // writing an empty file.
+    void saveAsTextWithoutAChosenLayout() {
+        Started();
+        Open(WriteChildren("kids.qav"));
+        QCOMPARE(Ws().Files.LayoutCode, records::LayoutSystem);
+        const std::string target = Path("nothing.txt");
+        m_files.ScriptPath(target);
+        bool noneChecked = false;
+        ModalScript modal;
+        modal.Then([&](QWidget* w) {
+            auto* type = qobject_cast<frmType*>(w);
+            for (int i = 0; i < 5; ++i)
+                noneChecked = noneChecked || type->optType(i)->isChecked();
+            noneChecked = !noneChecked;
+            type->cmdOK()->click();
+            type->cmdCancel()->click();
+        });
+        Command(2);
+        QVERIFY(noneChecked);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Please choose a file type."});
+        QVERIFY(!std::filesystem::exists(target));
+    }
+
+    // A user's round trip: a labelled text file imported, a child edited, saved as a system file, closed and
+    // opened again.
+    void roundTripThroughASystemFile() {
+        Started();
+        const std::string text = Path("labelled.txt");
+        WriteText(text,
+                  "K1,01/03/2012,01/03/2014,F,86.5,12.25\r\n"
+                  "K1,01/03/2012,01/09/2014,F,90,13\r\n"
+                  "K2,15/06/2011,15/06/2015,M,105.75,17.5\r\n");
+        m_files.ScriptPath(text);
+        ModalScript modal;
+        modal.Then(ChooseType(records::LayoutLabelled))
+            .Then(NameColumns({records::VarId, records::VarDob, records::VarDom, records::VarGender,
+                               records::VarHeight, records::VarWeight}));
+        Command(4);
+        QVERIFY(modal.Done());
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(2));
+        QCOMPARE(Ws().Database.OccasionTable.OccAge[0], 2.0f);
+        QCOMPARE(Ws().Files.ColumnCount, std::int16_t(6));
+
+        EditHeight("87.25");
+        const std::string saved = Path("roundtrip.qav");
+        m_files.ScriptPath(saved);
+        Command(2);
+        const std::string merged = Dump(Ws().Database);
+        QVERIFY(merged.find("87.25") != std::string::npos);
+
+        m_dialogs.ScriptAnswer(Answer::No); // saved already
+        Command(3);
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(0));
+        Open(saved);
+        QCOMPARE(Dump(Ws().Database), merged);
+        QVERIFY(m_dialogs.Warnings().empty());
+    }
+
+    // Every command that could drop an unmerged edit asks first or saves it.
+    void unsavedEditsAreNeverLostWithoutAQuestion_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("Exit") << "exit" << "Exit without saving the modified database?";
+        QTest::newRow("close box") << "closebox" << "Exit without saving the modified database?";
+        QTest::newRow("Close") << "close" << "Save changes to %1?";
+        QTest::newRow("Open") << "open" << "Overwrite existing data?";
+        QTest::newRow("Import") << "import" << "Overwrite existing data?";
+        QTest::newRow("New") << "new" << "Overwrite existing data?";
+        QTest::newRow("Select") << "select" << "Save changes for individual ' A1'?";
+    }
+
+    void unsavedEditsAreNeverLostWithoutAQuestion() {
+        QFETCH(QString, command);
+        QFETCH(QString, question);
+        frmMain& w = Started();
+        const std::string own = WriteChildren("kids.qav");
+        Open(own);
+        // The edit is still open in the cell editor: the command must take it too.
+        TypeIntoCell(1, 2, QStringLiteral("99"));
+        const QString expected = question.contains("%1") ? question.arg(QString::fromStdString(own)) : question;
+        // Cancel where there is one; Close's question has none, and No there must close without saving.
+        m_dialogs.ScriptAnswer(command == "close" ? Answer::No : Answer::Cancel);
+        m_files.ScriptPath(WriteChildren("other.qav"));
+        QSignalSpy ended(&w, &frmMain::EndProgram);
+        if (command == "exit")
+            Command(6);
+        else if (command == "closebox")
+            QVERIFY(!w.close());
+        else if (command == "close")
+            Command(3);
+        else if (command == "open")
+            Command(1);
+        else if (command == "import")
+            Command(4);
+        else if (command == "new")
+            Command(0);
+        else if (command == "select") {
+            frmId* id = Individuals();
+            Choose(id, 1);
+            id->cmdSelect()->click();
+        }
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{expected.toStdString()});
+        QCOMPARE(ended.count(), 0);
+        if (command != "close") {
+            QCOMPARE(Ws().DatabaseName, own);
+            QCOMPARE(Ws().DataChanged, std::int16_t(1));
+            QCOMPARE(Ws().Current.CurrentOccasions[0][records::ColHeight], 99.0f);
+            QCOMPARE(Data()->IdCaption(), std::string(" A1"));
+        }
+    }
+
+    void individualsDialogFromTheMenus() {
+        frmMain& w = Started();
+        Open(WriteChildren("kids.qav"));
+        bool shown = false;
+        ModalScript modal;
+        modal.Then([&](QWidget* dialog) {
+            auto* id = qobject_cast<frmId*>(dialog);
+            shown = id && id->isModal() && id->windowTitle() == QStringLiteral("Database of Individuals") &&
+                    id->cboId()->count() == 3 && id->lblTotalC()->text() == QStringLiteral("3");
+            if (id)
+                id->cmdExit()->click();
+        });
+        QAction* item = nullptr;
+        for (QAction* a : w.menuBar()->actions())
+            if (a->text() == QStringLiteral("&Edit"))
+                item = a->menu()->actions().at(1);
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+        QVERIFY(shown);
+
+        // The raw-data window's ID button shows the same dialog.
+        shown = false;
+        modal.Then([&](QWidget* dialog) {
+            auto* id = qobject_cast<frmId*>(dialog);
+            shown = id && id->cboId()->count() == 3;
+            if (id)
+                id->cmdExit()->click();
+        });
+        QPushButton* idButton = Data()->Button(QStringLiteral("ID"));
+        QVERIFY(idButton);
+        idButton->click();
+        QVERIFY(shown);
+    }
+
+    void theCommandsUnloadTheIndividualsDialog() {
+        Started();
+        const std::string path = WriteChildren("kids.qav");
+        for (int command : {0, 1, 3}) {
+            Open(path);
+            QPointer<frmId> id = Individuals();
+            QVERIFY(id->isVisible());
+            m_files.ScriptPath(path);
+            Command(command);
+            QVERIFY(!id || !id->isVisible());
+            // Shown again, the list is the database's as it is now.
+            frmId* again = Individuals();
+            QCOMPARE(again->cboId()->count(), int(Ws().Database.IndividualCount));
+            again->reject();
+        }
+    }
+
+    void addIdLimitsAndCase() {
+        Started();
+        Command(0);
+        frmId* id = Individuals();
+        QVERIFY(!id->cmdAdd()->isEnabled());
+        id->txtId()->setText("a");
+        QVERIFY(id->cmdAdd()->isEnabled());
+        id->cmdAdd()->click();
+        Add(id, "A"); // differs only in case
+        QCOMPARE(m_dialogs.Warnings(), kNone);
+        QCOMPARE(id->cboId()->count(), 2);
+        QCOMPARE(id->lblTotalC()->text(), QStringLiteral("2"));
+        QVERIFY(Enabled(2));
+        Add(id, " a ");
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"This ID already exists. Please use another ID."});
+        QCOMPARE(id->txtId()->text(), QString());
+        QVERIFY(!id->cmdAdd()->isEnabled());
+
+        for (int i = 2; i < 200; ++i)
+            Add(id, QStringLiteral("K%1").arg(i));
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(200));
+        m_dialogs.Clear();
+        Add(id, "K201");
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Total number of individuals is limited to 200."});
+        QCOMPARE(id->cboId()->count(), 200);
+        QCOMPARE(id->txtId()->text(), QString());
+        QVERIFY(!id->cmdAdd()->isEnabled());
+        QCOMPARE(Ws().Database.OccasionRowCount, std::int16_t(200));
+    }
+
+    void removingTheShownIndividualClosesItsWindows() {
+        Started();
+        Open(WriteChildren("kids.qav"));
+        Ws().Database.CurrentIndividual = 1;
+        norms::ResetWorkspace(Ws());
+        frmData::Load(Ws(), m_dialogs, m_main->MdiArea())->ShowIndividual(1);
+        frmId* id = Individuals();
+        Choose(id, 0);
+        QVERIFY(id->cmdRemove()->isEnabled());
+        m_dialogs.ScriptAnswer(Answer::Ok);
+        id->cmdRemove()->click();
+        // Another one: the window stays and still shows B2, now individual 0.
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Are you sure that you want to remove the individual?"});
+        QVERIFY(Data());
+        QCOMPARE(Data()->IdCaption(), std::string(" B2"));
+        QCOMPARE(Ws().Database.CurrentIndividual, std::int16_t(0));
+        QCOMPARE(Ws().Database.IndividualTable.IndFirstRow[0], std::int16_t(0));
+        QVERIFY(!id->cmdRemove()->isEnabled());
+
+        Choose(id, 0);
+        m_dialogs.ScriptAnswer(Answer::Ok);
+        id->cmdRemove()->click();
+        QVERIFY(!Data());
+        QCOMPARE(Ws().Windows.Open(norms::DataWindow), std::int16_t(0));
+        QCOMPARE(id->lblTotalC()->text(), QStringLiteral("1"));
+        QCOMPARE(Ws().Database.IndividualTable.IndId[0], std::string("C3"));
+        QCOMPARE(Ws().Database.OccasionRowCount, std::int16_t(1));
+        QCOMPARE(Ws().DatabaseChanged, std::int16_t(1));
+        QVERIFY(Enabled(2));
+
+        Choose(id, 0);
+        m_dialogs.ScriptAnswer(Answer::Ok);
+        id->cmdRemove()->click();
+        QVERIFY(!Enabled(2));
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(0));
+    }
+
+    void removeAllDisablesSaveAs() {
+        Started();
+        Open(WriteChildren("kids.qav"));
+        frmId* id = Individuals();
+        m_dialogs.ScriptAnswer(Answer::Cancel);
+        id->cmdClear()->click();
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(3));
+        m_dialogs.ScriptAnswer(Answer::Ok);
+        id->cmdClear()->click();
+        QCOMPARE(m_dialogs.Questions(), (std::vector<std::string>{"Are you sure you want to remove all individuals?",
+                                                                  "Are you sure you want to remove all individuals?"}));
+        QVERIFY(!Enabled(2));
+        QCOMPARE(id->cboId()->count(), 0);
+        QCOMPARE(id->lblTotalC()->text(), QStringLiteral("0"));
+        QVERIFY(id->isVisible());
+        QCOMPARE(Ws().DatabaseName, std::string());
+        QCOMPARE(Ws().DatabaseChanged, std::int16_t(1));
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(0));
+        QVERIFY(!Data());
+        // An ID added afterwards gets the first row, never one below 0.
+        Add(id, "N1");
+        QCOMPARE(Ws().Database.IndividualTable.IndFirstRow[0], std::int16_t(0));
+        QCOMPARE(Ws().Database.OccasionRowCount, std::int16_t(1));
+    }
+
+    void selectWithUnmergedEdits_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes") << int(Answer::Yes);
+        QTest::newRow("No") << int(Answer::No);
+        QTest::newRow("Cancel") << int(Answer::Cancel);
+    }
+
+    void selectWithUnmergedEdits() {
+        QFETCH(int, answer);
+        const Answer a = static_cast<Answer>(answer);
+        Started();
+        Open(WriteChildren("kids.qav"));
+        EditHeight("85");
+        // The gender and date of birth of the shown individual are edited too.
+        records::IndividualTable& ind = Ws().Database.IndividualTable;
+        ind.IndGender[0] = "F";
+        ind.IndBirthDate[0] = "05/05/2011";
+        frmId* id = Individuals();
+        Choose(id, 2);
+        m_dialogs.ScriptAnswer(a);
+        id->cmdSelect()->click();
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Save changes for individual ' A1'?"});
+        QCOMPARE(m_dialogs.Log()[0].buttons, platform::Buttons::YesNoCancel);
+        QVERIFY(!id->isVisible());
+        const records::OccasionTable& occ = Ws().Database.OccasionTable;
+        if (a == Answer::Cancel) {
+            QCOMPARE(Data()->IdCaption(), std::string(" A1"));
+            QCOMPARE(Ws().DataChanged, std::int16_t(1));
+            QCOMPARE(Ws().Current.CurrentOccasions[0][records::ColHeight], 85.0f);
+            return;
+        }
+        QCOMPARE(Data()->IdCaption(), std::string(" C3"));
+        QCOMPARE(Ws().Database.CurrentIndividual, std::int16_t(2));
+        QCOMPARE(Ws().DataChanged, std::int16_t(0));
+        if (a == Answer::Yes) {
+            QCOMPARE(occ.OccHeight[0], 85.0f);
+            QCOMPARE(ind.IndGender[0], std::string("F"));
+            QCOMPARE(Ws().DatabaseChanged, std::int16_t(1));
+        } else {
+            QCOMPARE(occ.OccHeight[0], 80.0f);
+            QCOMPARE(ind.IndGender[0], std::string("M"));
+            QCOMPARE(ind.IndBirthDate[0], std::string("01/02/2010"));
+            QCOMPARE(Ws().DatabaseChanged, std::int16_t(0));
+        }
+    }
+
+    void selectWithoutAChoice() {
+        Started();
+        Open(WriteChildren("kids.qav"));
+        frmId* id = Individuals();
+        id->cmdSelect()->click();
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Please select ID from the List and then click 'Select'"});
+        QVERIFY(id->isVisible());
+    }
+
+    void tileGivesFullWidthStrips_data() {
+        QTest::addColumn<int>("windows");
+        QTest::newRow("two") << 2;
+        QTest::newRow("three") << 3;
+    }
+
+    void tileGivesFullWidthStrips() {
+        QFETCH(int, windows);
+        frmMain& w = Started();
+        QList<QMdiSubWindow*> children;
+        for (int i = 0; i < windows; ++i) {
+            QMdiSubWindow* child = w.MdiArea()->addSubWindow(new QLabel(QStringLiteral("w%1").arg(i)));
+            child->setGeometry(30 * i, 20 * i, 200, 150);
+            child->show();
+            children << child;
+        }
+        w.mnuWindowItem_Click(0);
+        const QRect room = w.MdiArea()->viewport()->rect();
+        int top = 0;
+        for (QMdiSubWindow* child : children) {
+            QCOMPARE(child->x(), 0);
+            QCOMPARE(child->width(), room.width());
+            QCOMPARE(child->y(), top);
+            QVERIFY(std::abs(child->height() - room.height() / windows) <= 1 + windows);
+            top += child->height();
+        }
+        QCOMPARE(top, room.height());
+    }
+};
+
+QTEST_MAIN(FileMenuTest)
+#include "file_menu_qtest.moc"
