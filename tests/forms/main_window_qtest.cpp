@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -15,6 +17,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -366,6 +369,53 @@ private slots:
         w.HContents_Click();
         QCOMPARE(w.Help(), help);
         QVERIFY(help->isVisible());
+    }
+
+    void helpHasContentsIndexFindAndHistory() {
+        frmMain& w = Started();
+        w.showNormal();
+        w.setGeometry(40, 40, 1100, 800);
+        w.HContents_Click();
+        HelpWindow* help = w.Help();
+        QVERIFY(help && help->isVisible());
+
+        // Centred over the working area, below the menu bar.
+        const QRect area(w.centralWidget()->mapToGlobal(QPoint(0, 0)), w.centralWidget()->size());
+        QVERIFY(help->frameGeometry().top() >= w.menuBar()->mapToGlobal(QPoint(0, w.menuBar()->height())).y());
+        QVERIFY(area.contains(help->frameGeometry()));
+        QVERIFY(std::abs(help->frameGeometry().center().x() - area.center().x()) <= 1);
+        QVERIFY(std::abs(help->frameGeometry().center().y() - area.center().y()) <= 1);
+
+        QStringList sections;
+        for (int i = 0; i < help->ContentsList()->count(); ++i)
+            sections << help->ContentsList()->item(i)->text();
+        QCOMPARE(sections.size(), 9);
+        QVERIFY(sections.contains(QStringLiteral("Longitudinal norms: Zc, Zv and Za")));
+        QStringList keywords;
+        for (int i = 0; i < help->IndexList()->count(); ++i)
+            keywords << help->IndexList()->item(i)->text();
+        for (const char* k : {"Zc", "bhtb.dat", "system file (.qav)", "Tile", "percentile"})
+            QVERIFY2(keywords.contains(QLatin1String(k)), k);
+        QVERIFY(std::is_sorted(keywords.begin(), keywords.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        }));
+
+        QVERIFY(!help->BackButton()->isEnabled());
+        QVERIFY(help->ShowKeyword(QStringLiteral("Zc")));
+        QCOMPARE(help->Browser()->source().fragment(), QStringLiteral("longitudinal"));
+        QVERIFY(help->BackButton()->isEnabled());
+        help->BackButton()->click();
+        QCOMPARE(help->Browser()->source().fragment(), QString());
+        QVERIFY(help->ForwardButton()->isEnabled());
+        help->ForwardButton()->click();
+        QCOMPARE(help->Browser()->source().fragment(), QStringLiteral("longitudinal"));
+        QVERIFY(!help->ShowKeyword(QStringLiteral("no such keyword")));
+
+        QVERIFY(help->Find(QStringLiteral("bwtg.dat")));
+        QCOMPARE(help->Browser()->textCursor().selectedText(), QStringLiteral("bwtg.dat"));
+        // From the top again after the last place.
+        QVERIFY(help->Find(QStringLiteral("bwtg.dat")));
+        QVERIFY(!help->Find(QStringLiteral("xyzzy")));
     }
 
     void missingHelpFileIsReported() {
