@@ -30,8 +30,8 @@ struct Child {
     std::vector<Occasion> occasions;
 };
 
-// Writes the children to a system file in `folder` and reads it into ws's database; false on failure.
-inline bool FillDatabase(norms::Workspace& ws, const std::vector<Child>& children, const QString& folder) {
+// The children as a database, rows in order.
+inline records::Database DatabaseOf(const std::vector<Child>& children) {
     records::Database db;
     records::ClearDatabase(db);
     int row = 0;
@@ -55,6 +55,12 @@ inline bool FillDatabase(norms::Workspace& ws, const std::vector<Child>& childre
     }
     db.IndividualCount = static_cast<std::int16_t>(children.size());
     db.OccasionRowCount = static_cast<std::int16_t>(row);
+    return db;
+}
+
+// Writes the children to a system file in `folder` and reads it into ws's database; false on failure.
+inline bool FillDatabase(norms::Workspace& ws, const std::vector<Child>& children, const QString& folder) {
+    const records::Database db = DatabaseOf(children);
     records::InitColumnLabels(ws.StandardLabels);
     platform::ScriptedDialogs quiet;
     const std::string path = QDir(folder).filePath(QStringLiteral("children.qav")).toStdString();
