@@ -45,6 +45,7 @@ const std::vector<std::string> kNone;
 
 using raw_data_test::Child;
 using raw_data_test::DatabaseOf;
+using raw_data_test::CellCentre;
 
 const std::vector<Child> kChildren = {
     {"A1", "M", "01/02/2010", {{1.00f, 80.0f, 10.5f}, {2.00f, 88.5f, 12.75f}}},
@@ -76,14 +77,6 @@ std::string Dump(const records::Database& db) {
         out << occ.OccId[r] << '|' << occ.OccGender[r] << '|' << occ.OccAge[r] << '|' << occ.OccHeight[r] << '|'
             << occ.OccWeight[r] << '|' << occ.OccBirthDate[r] << '|' << occ.OccMeasureDate[r] << '\n';
     return out.str();
-}
-
-QPoint CellCentre(const platform::GridControl& grid, int row, int col) {
-    const QPoint inGrid(grid.ColPos(static_cast<std::int16_t>(col)) / 15 +
-                            grid.ColWidth(static_cast<std::int16_t>(col)) / 30,
-                        grid.RowPos(static_cast<std::int16_t>(row)) / 15 +
-                            grid.RowHeight(static_cast<std::int16_t>(row)) / 30);
-    return inGrid - grid.viewport()->pos();
 }
 
 // Steps for the file-type and variable-label dialogs.
