@@ -14,6 +14,7 @@
 #include "app/frm_about.h"
 #include "app/help_window.h"
 #include "norms/forms/frm_graph.h"
+#include "norms/forms/norm_windows.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "records/labels.h"
 
@@ -119,6 +120,7 @@ frmMain::frmMain(platform::Dialogs& dialogs, platform::FileDialogs* fileDialogs,
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
+    m_normWindows = std::make_unique<norms::forms::NormWindows>(m_mdi, m_ws, m_dialogs);
     CreateMenus();
     if (auto* screenDialogs = dynamic_cast<platform::QtFileDialogs*>(&m_fileDialogs))
         screenDialogs->SetParent(this);
@@ -138,9 +140,8 @@ void frmMain::CreateMenus() {
     AddItems(bar->addMenu(QStringLiteral("&Edit")), kEditCaptions, m_mnuEditItem,
              [this](int i) { mnuEditItem_Click(i); });
     m_mnuEditItem[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    // The Norms commands open windows that are not part of the program yet: their items are shown, disabled
-    // and not connected.
-    AddItems(bar->addMenu(QStringLiteral("No&rms")), kNormCaptions, m_mnuNormLItem, nullptr);
+    AddItems(bar->addMenu(QStringLiteral("No&rms")), kNormCaptions, m_mnuNormLItem,
+             [this](int i) { mnuNormLItem_Click(i); });
     AddItems(bar->addMenu(QStringLiteral("O&ptions")), kOptionCaptions, m_mnuOptionItem,
              [this](int i) { mnuOptionItem_Click(i); });
 
@@ -158,8 +159,6 @@ void frmMain::CreateMenus() {
 
     for (int i : {ItemSaveAs, ItemClose})
         m_mnuFileItem[static_cast<size_t>(i)]->setEnabled(false);
-    for (QAction* a : m_mnuNormLItem)
-        a->setEnabled(false);
 }
 
 bool frmMain::MDIForm_Load() {

@@ -15,6 +15,9 @@
 
 class QMdiArea;
 class QMenu;
+namespace norms::forms {
+class NormWindows;
+}
 
 // Puts an image of the form's whole window, frame and caption included, on the clipboard.
 void CopyWindowToClipboard(QWidget* form);
@@ -48,6 +51,9 @@ public:
     void mnuEditItem_Click(int index);
     void mnuWindowItem_Click(int index);
     void mnuOptionItem_Click(int index);
+    // The Norms menu (frm_main_norms.cpp).
+    void mnuNormLItem_Click(int index);
+    norms::forms::NormWindows& NormWindows() { return *m_normWindows; }
     void HContents_Click();
     void HAbout_Click();
 
@@ -129,6 +135,7 @@ private:
 
     QMdiArea* m_mdi;
     QPointer<HelpWindow> m_help;
+    std::unique_ptr<norms::forms::NormWindows> m_normWindows;
 
     // The index of each action is the menu item's index; separators hold their place.
     std::array<QAction*, 7> m_mnuFileItem{};

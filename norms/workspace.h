@@ -12,6 +12,7 @@
 #include "norms/centile_settings.h"
 #include "norms/chart_state.h"
 #include "norms/data_links.h"
+#include "norms/norm_chart_hooks.h"
 #include "norms/norm_work_table.h"
 #include "norms/result_table.h"
 #include "norms/window_registry.h"
@@ -61,6 +62,10 @@ struct Workspace {
     DataChartSet DataCharts;
     NormChartSet NormCharts;
     engine::CurveTable PlotTable;
+    // The routes from the results windows and the norm dialogs to their charts (see norm_chart_hooks.h),
+    // and the grid of each open results window.
+    NormChartHooks ResultCharts;
+    ResultGridSet ResultGrids;
     engine::NormRequest Request;
     engine::NormResult Result;
     engine::NormFlags Flags;

@@ -142,7 +142,7 @@ private slots:
                                               "Every weight on previous weight",
                                               "Every weight on previous two weights",
                                               "Every weight on current height and previous weight"}
-                               << QList<bool>(8, false);
+                               << QList<bool>(8, true);
         QTest::newRow("Options") << "O&ptions" << QStringList{"Percentiles", "Age Range for Graphs"}
                                  << QList<bool>{true, true};
         QTest::newRow("Help") << "&Help" << QStringList{"Con&tents and Index", "-", "A&bout QAVRO..."}

@@ -1,0 +1,249 @@
+// The results windows frmHb, frmWb and frmWh, opened as a Run opens them, driven with the mouse.
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+#include <memory>
+
+#include "norm_forms_helper.h"
+#include "norms/forms/frm_results.h"
+#include "norms/forms/norm_windows.h"
+#include "norms/reset_workspace.h"
+#include "norms/result_table.h"
+
+using namespace norm_forms_test;
+
+namespace {
+
+struct Fixture {
+    QMdiArea area;
+    norms::Workspace ws;
+    CursorDialogs dialogs;
+    norms::forms::NormWindows windows{&area, ws, dialogs};
+    Fixture() {
+        area.resize(1200, 900);
+        area.show();
+    }
+    // The window as loaded; `enlarged` as a user makes it to see more than its first rows.
+    frmResults& Open(norms::WindowId w, bool enlarged = true) {
+        windows.ShowResults(w);
+        frmResults& f = *windows.Results(w);
+        if (enlarged)
+            f.parentWidget()->resize(700, 360);
+        return f;
+    }
+    // Rows as a Run writes them: one height request of three occasions per final age.
+    void AddRows(frmResults& f, const std::vector<float>& finalAges) {
+        for (float age : finalAges) {
+            engine::NormRequest r;
+            const float ages[] = {age - 2, age - 1, age};
+            for (int s = 0; s < 3; ++s) {
+                r.NormSelection[s][engine::SelAge] = ages[s];
+                r.NormSelectionLabels[s] = std::string(1, ' ').append(std::to_string(static_cast<int>(ages[s])));
+            }
+            r.NormSelectionCount = 3;
+            engine::NormResult res;
+            res.NormZ = {0, 0.25f, -0.5f, 1.0f};
+            auto& t = f.Table();
+            ++t.ResultRowCount;
+            norms::AddResultRow(t.ResultRowCount, r, t.ResultLabels, t.ResultValues, f.Grid(), res);
+        }
+    }
+};
+
+} // namespace
+
+class ResultsWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loadPlacesTheWindowAndLaysOutItsStrips() {
+        struct Case {
+            norms::WindowId window;
+            QString caption;
+            double top;
+            int width, height;
+            QStringList groups;
+        };
+        const QList<Case> cases = {
+            {norms::HeightResultsWindow, "Results for Height ", 0.5, 8880, 2264,
+             {"Final Occasion", "Earlier Occasions", "Conditional", "Velocity", "Acceleration"}},
+            {norms::WeightResultsWindow, "Results for Weight ", 0.52, 8880, 2308,
+             {"Final Occasion", "Earlier Occasions", "Conditional", "Velocity", "Acceleration"}},
+            {norms::WhResultsWindow, "Results for weight conditional on Height and/or Weight", 0.54, 8964, 2308,
+             {"Final Occasion", "Earlier occasions of Wt", "Occasions of Ht", "Conditional"}},
+        };
+        for (const Case& c : cases) {
+            Fixture fx;
+            frmResults& f = fx.Open(c.window, false);
+            auto* child = qobject_cast<QMdiSubWindow*>(f.parentWidget());
+            QVERIFY(child);
+            QCOMPARE(child->windowTitle(), c.caption);
+            const int screen = QGuiApplication::primaryScreen()->geometry().height();
+            // At the design's place and height; as wide as the design or wider, to show every column whole.
+            QCOMPARE(child->geometry().topLeft(), QPoint(0, qRound(c.top * screen)));
+            QCOMPARE(child->height(), qRound(c.height / 15.0));
+            QVERIFY(child->width() >= qRound(c.width / 15.0));
+            int columns = 0;
+            for (int col = 0; col <= 10; ++col)
+                columns += f.Grid().ColWidth(static_cast<std::int16_t>(col));
+            QVERIFY(columns / 15 <= f.Grid().viewport()->width());
+            QCOMPARE(fx.ws.Windows.Open(c.window), std::int16_t{1});
+            QCOMPARE(f.Grid().Rows(), std::int16_t{501});
+            QCOMPARE(f.Grid().Cols(), std::int16_t{11});
+            QCOMPARE(fx.ws.ResultGrids.Of(c.window), static_cast<platform::Grid*>(&f.Grid()));
+            QStringList groups;
+            for (int i = 0; i < 5; ++i)
+                if (QLabel* l = f.GroupLabel(i)) {
+                    groups << l->text();
+                    // Each caption fits its label.
+                    QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
+                }
+            QCOMPARE(groups, c.groups);
+            for (QPushButton* b : {f.cmdDelete(), f.cmdClear(), f.cmdSort(), f.cmdGraph()})
+                QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) < b->width());
+            // The grid fills the window below the strips.
+            QCOMPARE(f.Grid().geometry().bottom(), f.height() - 1);
+            QCOMPARE(f.Grid().width(), f.width());
+        }
+    }
+
+    void headersAndGroupColours() {
+        Fixture fx;
+        frmResults& hb = fx.Open(norms::HeightResultsWindow);
+        QCOMPARE(Cell(hb.Grid(), 0, 0), std::string(" Occ."));
+        QCOMPARE(Cell(hb.Grid(), 0, 5), std::string("   Z"));
+        QCOMPARE(Cell(hb.Grid(), 0, 10), std::string("   P"));
+        QVERIFY(hb.GroupLabel(0)->styleSheet().contains("rgb(0, 0, 192)"));
+        QVERIFY(hb.GroupLabel(2)->styleSheet().contains("rgb(192, 64, 0)"));
+        frmResults& wh = fx.Open(norms::WhResultsWindow);
+        QCOMPARE(Cell(wh.Grid(), 0, 8), std::string(" age"));
+        QCOMPARE(Cell(wh.Grid(), 0, 9), std::string("   Z"));
+    }
+
+    void headerDoubleClickMarksTheColumnAndNewRowsArriveMarked() {
+        Fixture fx;
+        frmResults& f = fx.Open(norms::HeightResultsWindow);
+        fx.AddRows(f, {5, 6, 7});
+        std::vector<std::pair<norms::WindowId, int>> refreshed;
+        fx.ws.ResultCharts.RefreshNormChart = [&](norms::WindowId w, std::int16_t k) { refreshed.push_back({w, k}); };
+        DoubleClickCell(f.Grid(), 0, 5);
+        QCOMPARE(Cell(f.Grid(), 0, 5), std::string("   Z*"));
+        for (int r = 1; r <= 3; ++r)
+            QCOMPARE(Cell(f.Grid(), r, 5), std::string("0.25*"));
+        QCOMPARE(refreshed.size(), std::size_t{1});
+        QCOMPARE(refreshed[0].second, 0);
+        // A marked cell double-clicked loses its mark and the header's.
+        DoubleClickCell(f.Grid(), 2, 5);
+        QCOMPARE(Cell(f.Grid(), 2, 5), std::string("0.25"));
+        QCOMPARE(Cell(f.Grid(), 0, 5), std::string("   Z"));
+        QCOMPARE(Cell(f.Grid(), 1, 5), std::string("0.25*"));
+        // A percentile column, an age and a row below the rows in use change nothing.
+        DoubleClickCell(f.Grid(), 1, 6);
+        DoubleClickCell(f.Grid(), 1, 2);
+        DoubleClickCell(f.Grid(), 4, 7);
+        QCOMPARE(Cell(f.Grid(), 1, 6), std::string("59.87"));
+        QCOMPARE(Cell(f.Grid(), 4, 7), std::string());
+        QCOMPARE(refreshed.size(), std::size_t{2});
+        // With the Za header marked, the next row's Za arrives marked; the table keeps the bare number.
+        DoubleClickCell(f.Grid(), 0, 9);
+        fx.AddRows(f, {8});
+        QCOMPARE(Cell(f.Grid(), 4, 9), std::string("1.00*"));
+        QCOMPARE(f.Table().ResultValues[3][norms::ResZa], 1.0f);
+    }
+
+    void deleteRowSortAndDeleteAll() {
+        Fixture fx;
+        frmResults& f = fx.Open(norms::WeightResultsWindow);
+        fx.AddRows(f, {9, 5, 7});
+        int refreshes = 0;
+        fx.ws.ResultCharts.RefreshNormCharts = [&](norms::WindowId w) {
+            QCOMPARE(w, norms::WeightResultsWindow);
+            ++refreshes;
+        };
+        DoubleClickCell(f.Grid(), 3, 5); // the row of final age 7
+        ClickCell(f.Grid(), 2, 1);
+        QTest::mouseClick(f.cmdDelete(), Qt::LeftButton);
+        QCOMPARE(f.Table().ResultRowCount, std::int16_t{2});
+        QCOMPARE(Cell(f.Grid(), 2, 1), std::string("7.00"));
+        QCOMPARE(Cell(f.Grid(), 2, 5), std::string("0.25*"));
+        QCOMPARE(refreshes, 1);
+        QTest::mouseClick(f.cmdSort(), Qt::LeftButton);
+        QCOMPARE(Cell(f.Grid(), 1, 1), std::string("7.00"));
+        QCOMPARE(Cell(f.Grid(), 1, 0), std::string(" 7"));
+        QCOMPARE(Cell(f.Grid(), 1, 5), std::string("0.25*"));
+        QCOMPARE(Cell(f.Grid(), 2, 0), std::string(" 9"));
+        QCOMPARE(refreshes, 1); // sorting redraws no chart
+        std::vector<norms::WindowId> closed;
+        fx.ws.ResultCharts.CloseResultCharts = [&](norms::WindowId w) { closed.push_back(w); };
+        QTest::mouseClick(f.cmdClear(), Qt::LeftButton);
+        QCOMPARE(f.Table().ResultRowCount, std::int16_t{0});
+        QCOMPARE(Cell(f.Grid(), 1, 1), std::string());
+        QCOMPARE(closed, std::vector<norms::WindowId>{norms::WeightResultsWindow});
+        QCOMPARE(fx.ws.Windows.Open(norms::WeightResultsWindow), std::int16_t{1});
+    }
+
+    void graphRefusesOrRoutesToTheCharts() {
+        Fixture fx;
+        frmResults& hb = fx.Open(norms::HeightResultsWindow);
+        fx.AddRows(hb, {5});
+        std::vector<std::string> opened;
+        fx.ws.ResultCharts.OpenResultChart = [&](norms::WindowId w, std::int16_t kind, const std::string& caption) {
+            opened.push_back(std::to_string(w) + " " + std::to_string(kind) + " " + caption);
+        };
+        ClickCell(hb.Grid(), 1, 3);
+        QTest::mouseClick(hb.cmdGraph(), Qt::LeftButton);
+        ClickCell(hb.Grid(), 1, 6);
+        QTest::mouseClick(hb.cmdGraph(), Qt::LeftButton);
+        ClickCell(hb.Grid(), 1, 7);
+        QTest::mouseClick(hb.cmdGraph(), Qt::LeftButton);
+        QCOMPARE(fx.dialogs.Warnings(),
+                 (std::vector<std::string>{"Select plot required please.",
+                                           "Graphs are not available for plotting percentile values"}));
+        QCOMPARE(opened, std::vector<std::string>{std::to_string(norms::HeightResultsWindow) +
+                                                  " 2 Z(velocity) for height"});
+        // Without charts in the program the Graph of a Z column does nothing.
+        fx.ws.ResultCharts.OpenResultChart = nullptr;
+        QTest::mouseClick(hb.cmdGraph(), Qt::LeftButton);
+        QCOMPARE(fx.dialogs.Warnings().size(), std::size_t{2});
+    }
+
+    void closingEmptiesTheTableAndTheNextRunStartsEmpty() {
+        Fixture fx;
+        frmResults& f = fx.Open(norms::HeightResultsWindow);
+        fx.AddRows(f, {5, 6});
+        DoubleClickCell(f.Grid(), 0, 5);
+        std::vector<norms::WindowId> closed;
+        fx.ws.ResultCharts.CloseResultCharts = [&](norms::WindowId w) { closed.push_back(w); };
+        fx.ws.Cascades.HeightChartCascade = 3;
+        QPointer<QMdiSubWindow> child = qobject_cast<QMdiSubWindow*>(f.parentWidget());
+        child->close();
+        QTRY_VERIFY(child.isNull());
+        QCOMPARE(fx.ws.Windows.Open(norms::HeightResultsWindow), std::int16_t{0});
+        QCOMPARE(fx.ws.HeightResults.ResultRowCount, std::int16_t{0});
+        QCOMPARE(fx.ws.HeightResults.ResultLabels[0], std::string());
+        QCOMPARE(fx.ws.Cascades.HeightChartCascade, std::int16_t{0});
+        QCOMPARE(closed, std::vector<norms::WindowId>{norms::HeightResultsWindow});
+        QVERIFY(!fx.ws.ResultGrids.Of(norms::HeightResultsWindow));
+        frmResults& again = fx.Open(norms::HeightResultsWindow);
+        QCOMPARE(Cell(again.Grid(), 1, 0), std::string());
+        QCOMPARE(Cell(again.Grid(), 0, 5), std::string("   Z")); // marks die with the window
+    }
+
+    void resetWorkspaceUnloadsTheOpenWindows() {
+        Fixture fx;
+        fx.AddRows(fx.Open(norms::HeightResultsWindow), {5});
+        fx.AddRows(fx.Open(norms::WhResultsWindow), {5});
+        norms::ResetWorkspace(fx.ws);
+        QTRY_COMPARE(fx.area.subWindowList().size(), qsizetype{0});
+        for (auto w : {norms::HeightResultsWindow, norms::WeightResultsWindow, norms::WhResultsWindow})
+            QCOMPARE(fx.ws.Windows.Open(w), std::int16_t{0});
+        QCOMPARE(fx.ws.HeightResults.ResultRowCount, std::int16_t{0});
+    }
+};
+
+QTEST_MAIN(ResultsWindowsTest)
+#include "results_windows_qtest.moc"
