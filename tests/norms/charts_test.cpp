@@ -84,11 +84,10 @@ TEST_F(Charts, SDChartLinesFollowThePointsRange) {
         float yMax, yMin;
         int top;
     } cases[] = {
-        {0, 0, 3},      // no points: 3 to -3
-        {3.0f, -3.0f, 3},
-        {3.4f, 0.5f, 4},   // up to 3.4: 4 to -2
-        {1.0f, -3.2f, 2},  // down to -3.2: 2 to -4
-        {3.5f, -3.2f, 2},  // both: the low rule wins, the point at 3.5 lies above the top line
+        {0, 0, 3},                         // no points: 3 to -3
+        {3.0f, -3.0f, 3}, {3.4f, 0.5f, 4}, // up to 3.4: 4 to -2
+        {1.0f, -3.2f, 2},                  // down to -3.2: 2 to -4
+        {3.5f, -3.2f, 2}, // both: the low rule wins, the point at 3.5 lies above the top line
         {5.0f, 4.2f, 6},
     };
     for (const Case& c : cases) {
@@ -123,13 +122,11 @@ TEST_F(Charts, MarkedPointsAreDrawnAtTheirAgesAndValuesIncludingTheRangeEnds) {
     } rows[] = {
         {2.0f, "   -1.50*", true},  // exactly GraphAgeFrom
         {12.0f, "    2.25*", true}, // exactly GraphAgeTo
-        {12.01f, "    1.00*", false},
-        {1.99f, "    1.00*", false},
-        {5.0f, "    0.75", false},      // not marked
-        {6.0f, "*", false},             // a cleared score keeps its mark
-        {7.0f, "   -9.00*", false},     // a score the reference could not give is never drawn
-        {8.0f, "-9*", false},
-        {engine::MissingValue, "    0.50*", false}, // no age
+        {12.01f, "    1.00*", false}, {1.99f, "    1.00*", false},
+        {5.0f, "    0.75", false},  // not marked
+        {6.0f, "*", false},         // a cleared score keeps its mark
+        {7.0f, "   -9.00*", false}, // a score the reference could not give is never drawn
+        {8.0f, "-9*", false},         {engine::MissingValue, "    0.50*", false}, // no age
         {9.0f, "  abc*", false},
     };
     for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
