@@ -22,7 +22,7 @@ struct AxisRange {
     double step = 1;
 };
 
-// A tick step of 1, 2 or 5 times a power of ten near span / divisions.
+// A tick step of 1, 2 or 5 times a power of ten, the nearest to span / divisions.
 double NiceStep(double span, int divisions);
 // The y axis that automatic scaling gives for the values (NaN skipped): whole steps around them; a single
 // value or none gets a span of its own.

@@ -64,7 +64,7 @@ void frmGraph::SetLegendText(const std::string& text) {
                 if (s.CentileP[static_cast<size_t>(k)] == v)
                     curve = k;
             if (curve)
-                escaped = QStringLiteral("<span style=\"color:%1\"><b>&#8212;</b></span>")
+                escaped = QStringLiteral("<span style=\"color:%1\"><b>&#9473;&#9473;</b></span>")
                               .arg(platform::GraphControl::SetColour(curve).name()) +
                           escaped.mid(2);
         }

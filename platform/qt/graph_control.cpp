@@ -87,7 +87,6 @@ void GraphControl::Layout() {
 
 void GraphControl::Render() {
     ClearSymbols();
-    m_chart->removeAllSeries();
     // About five labelled ages, so the labels never crowd.
     AxisRange x = XAxis();
     x.step = NiceStep(x.max - x.min, 5);
@@ -95,6 +94,28 @@ void GraphControl::Render() {
     SetAxis(m_yAxis, YAxis());
     m_xAxis->setTitleText(QString::fromStdString(BottomTitle()));
     m_yAxis->setTitleText(QString::fromStdString(LeftTitle()));
+    // The curves reuse their series: replacing the points of a series costs far less than making one.
+    size_t used = 0;
+    QList<QPointF> segment;
+    auto flush = [&](int attribute) {
+        if (segment.isEmpty())
+            return;
+        if (used == m_series.size()) {
+            auto* series = new QLineSeries();
+            m_chart->addSeries(series);
+            series->attachAxis(m_xAxis);
+            series->attachAxis(m_yAxis);
+            m_series.push_back(series);
+        }
+        QLineSeries* series = m_series[used++];
+        QPen pen(SetColour(attribute));
+        pen.setWidthF(1.5);
+        if (series->pen() != pen)
+            series->setPen(pen);
+        series->replace(segment);
+        series->setVisible(true);
+        segment.clear();
+    };
     for (int s = 1; s <= NumSets(); ++s) {
         const std::vector<GraphPoint> points = DrawnPoints(s);
         // A set all of whose points lie in one place (the range sets of a centile chart) is no curve.
@@ -104,23 +125,17 @@ void GraphControl::Render() {
         if (points.empty() || oneplace)
             continue;
         // A point without a value breaks the curve.
-        QLineSeries* series = nullptr;
         for (const GraphPoint& p : SetPoints(s)) {
-            if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-                series = nullptr;
-                continue;
-            }
-            if (!series) {
-                series = new QLineSeries();
-                QPen pen(SetColour(SetAttribute(s)));
-                pen.setWidthF(1.5);
-                series->setPen(pen);
-                m_chart->addSeries(series);
-                series->attachAxis(m_xAxis);
-                series->attachAxis(m_yAxis);
-            }
-            series->append(p.x, p.y);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                flush(SetAttribute(s));
+            else
+                segment.append(QPointF(p.x, p.y));
         }
+        flush(SetAttribute(s));
+    }
+    for (size_t i = used; i < m_series.size(); ++i) {
+        m_series[i]->clear();
+        m_series[i]->setVisible(false);
     }
     Layout();
 }
