@@ -31,7 +31,8 @@ frmRange::frmRange(norms::Workspace& ws, platform::Dialogs& dialogs, QWidget* pa
     QFont f = font();
     f.setPointSize(ws.WindowFontSize);
     setFont(f);
-    setFixedSize(Twips(3435), Twips(1785));
+    // A little wider than its controls need, so that the window manager's title bar shows the caption whole.
+    setFixedSize(Twips(4200), Twips(1785));
     m_lblFrom = Place(new QLabel(QStringLiteral("From"), this), "lblFrom", 120, 360, 480, 375);
     m_txtStart = Place(new QLineEdit(this), "txtStart", 600, 360, 735, 375);
     m_lblTo = Place(new QLabel(QStringLiteral("   to"), this), "lblTo", 1320, 360, 600, 375);

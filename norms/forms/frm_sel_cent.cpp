@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "norms/percentiles.h"
 #include "norms/workspace.h"
@@ -91,9 +92,16 @@ void frmSelCent::Form_Load() {
 }
 
 void frmSelCent::InitgrdE() {
+    // Each column holds its widest text with the cells' margins: "No." and the row numbers, then twelve
+    // digits; the grid takes them and its scroll bar, so that no value hides under the bar.
     const QFontMetrics fm(m_GrdUequal->font());
-    m_GrdUequal->SetColWidth(0, fm.horizontalAdvance(QStringLiteral("000")) * platform::TwipsPerPixel);
-    m_GrdUequal->SetColWidth(1, fm.horizontalAdvance(QStringLiteral("000000000000")) * platform::TwipsPerPixel);
+    const int margin = 8;
+    const int col0 = std::max(fm.horizontalAdvance(QStringLiteral("000")), fm.horizontalAdvance(QStringLiteral("No."))) + margin;
+    const int col1 = fm.horizontalAdvance(QStringLiteral("000000000000")) + margin;
+    m_GrdUequal->SetColWidth(0, col0 * platform::TwipsPerPixel);
+    m_GrdUequal->SetColWidth(1, col1 * platform::TwipsPerPixel);
+    const int width = col0 + col1 + m_GrdUequal->verticalScrollBar()->sizeHint().width() + 2 * m_GrdUequal->frameWidth() + 2;
+    m_GrdUequal->resize(std::max(m_GrdUequal->width(), std::min(width, Twips(2280))), m_GrdUequal->height());
     records::SetGridCell(*m_GrdUequal, 0, 0);
     m_GrdUequal->SetText("No.");
     for (std::int16_t i = 1; i <= norms::PercentileRows; ++i) {
