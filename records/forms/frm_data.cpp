@@ -390,12 +390,12 @@ void frmData::cmdGraph_Click() {
     // The caption is the column's header without its plot mark: "Height Norms", "Z(weight) Norms".
     GrdData->SetRow(0);
     GrdData->SetCol(k);
-    std::string caption = GrdData->Text();
-    if (!caption.empty() && caption.back() == '*')
-        caption.pop_back();
+    const std::string header = GrdData->Text();
+    std::string caption(header, 0, !header.empty() && header.back() == '*' ? header.size() - 1 : header.size());
+    caption.append(" Norms");
     records::SetGridCell(*GrdData, m_ws.DataForm.SavedRow, m_ws.DataForm.SavedCol);
     if (m_ws.DataCharts.Open)
-        m_ws.DataCharts.Open(k, caption + " Norms", *GrdData);
+        m_ws.DataCharts.Open(k, caption, *GrdData);
 }
 
 void frmData::cmdDelC_Click() {
