@@ -304,6 +304,8 @@ TEST(SelectionNorms, APredictorOfTheResponsesAgeIsLeftToTheOccasionCheck) {
     ASSERT_EQ(d.host.Warnings().size(), 1u);
     EXPECT_NE(d.host.Warnings()[0].find("intervals"), std::string::npos);
     EXPECT_EQ(d.host.Shown, 1); // the window opens before the check
+    EXPECT_EQ(d.host.WarnedUnderHourglass, std::vector<bool>{true});
+    EXPECT_FALSE(d.host.HourglassOn());
     EXPECT_EQ(d.Results().ResultRowCount, 0);
 }
 
