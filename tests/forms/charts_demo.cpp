@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <cstring>
 #include <QTemporaryDir>
+#include <cstring>
 
 #include "app/frm_main.h"
 #include "norms/forms/frm_norm_sequential.h"
@@ -56,13 +56,15 @@ int main(int argc, char** argv) {
         return nullptr;
     };
     for (int i = 1; i < argc; ++i) {
-        const bool hb = !std::strcmp(argv[i], "hb"), wb = !std::strcmp(argv[i], "wb"), wh = !std::strcmp(argv[i], "wh");
+        const bool hb = !std::strcmp(argv[i], "hb"), wb = !std::strcmp(argv[i], "wb"),
+                   wh = !std::strcmp(argv[i], "wh");
         if ((hb || wb || wh) && i + 1 < argc) {
             // Norms > Every height on previous two heights, Every weight on previous two weights, Every
             // weight on current height and previous weight.
             main.mnuNormLItem_Click(hb ? 4 : wb ? 6 : 7);
-            auto* dialog = qobject_cast<frmNormSequential*>(
-                window(hb ? "frmNormHt2" : wb ? "frmNormWt2" : "frmNormWh"));
+            auto* dialog = qobject_cast<frmNormSequential*>(window(hb   ? "frmNormHt2"
+                                                                   : wb ? "frmNormWt2"
+                                                                        : "frmNormWh"));
             if (!dialog)
                 return 1;
             dialog->cmdRun_Click();
