@@ -30,6 +30,7 @@
 
 using raw_data_test::Child;
 using raw_data_test::Occasion;
+using raw_data_test::CellCentre;
 
 namespace {
 
@@ -77,14 +78,6 @@ float MeasurementWithScore(engine::Gender g, int m, float age, float target) {
     }
     qFatal("no measurement found");
     return 0;
-}
-
-QPoint CellCentre(const platform::GridControl& grid, int row, int col) {
-    const QPoint inGrid(grid.ColPos(static_cast<std::int16_t>(col)) / 15 +
-                            grid.ColWidth(static_cast<std::int16_t>(col)) / 30,
-                        grid.RowPos(static_cast<std::int16_t>(row)) / 15 +
-                            grid.RowHeight(static_cast<std::int16_t>(row)) / 30);
-    return inGrid - grid.viewport()->pos();
 }
 
 Child Boy(std::vector<Occasion> occasions, std::string dob = "-9") {
