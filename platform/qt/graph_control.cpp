@@ -31,9 +31,11 @@ void SetAxis(QValueAxis* axis, const AxisRange& r) {
 
 } // namespace
 
-GraphControl::GraphControl(QWidget* parent) : QChartView(parent) {
+// The view gets its chart at construction: a view made without one makes a default chart of its own, which
+// setChart would release without deleting.
+GraphControl::GraphControl(QWidget* parent) : QChartView(new QChart(), parent) {
     SetView(1, 1);
-    m_chart = new QChart();
+    m_chart = chart();
     m_chart->legend()->hide();
     m_chart->setBackgroundRoundness(0);
     m_chart->setMargins(QMargins(4, 4, 8, 4));
@@ -49,7 +51,6 @@ GraphControl::GraphControl(QWidget* parent) : QChartView(parent) {
     font.setBold(true);
     m_xAxis->setTitleFont(font);
     m_yAxis->setTitleFont(font);
-    setChart(m_chart);
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
 }

@@ -89,6 +89,7 @@ private slots:
         QPointer<QMdiSubWindow> firstSub = first->SubWindow();
         frmGraph* second = f.Open(norms::ChartClass::Data, norms::PlotHeight, f.grdData, "Height Norms");
         QTRY_VERIFY(firstSub.isNull());
+        QTRY_VERIFY(first.isNull());
         QCOMPARE(f.mdi.subWindowList().size(), 1);
         QCOMPARE(f.ws.Cascades.DataChartCascade, std::int16_t(1));
         QCOMPARE(f.ws.DataCharts.DataChartWindows[norms::PlotHeight],
