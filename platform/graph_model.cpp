@@ -10,7 +10,9 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-bool IsValue(double v) { return std::isfinite(v); }
+bool IsValue(double v) {
+    return std::isfinite(v);
+}
 
 } // namespace
 

@@ -72,7 +72,8 @@ public:
     void GSXDataScale(double unitsPerX) override { m_unitsPerX = unitsPerX; }
     void GSDataSym(std::int32_t n, const std::int32_t* symbols) override;
     void GSSizeSymbol(double size) override { m_symbolSize = size; }
-    void GSXYGraph(double originX, double originY, double fifthWidth, std::int32_t a, std::int32_t b) override;
+    void GSXYGraph(double originX, double originY, double fifthWidth, std::int32_t a,
+                   std::int32_t b) override;
 
     // What was loaded, as of the last drawing: set s (from 1), its points in point order (an unloaded point
     // stays NaN), its attribute.

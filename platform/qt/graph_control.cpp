@@ -17,7 +17,9 @@ namespace {
 // Pixels across a symbol of the library's size 14.
 constexpr double SymbolDiameter = 9.0;
 
-QString LabelFormat(double step) { return QStringLiteral("%.%1f").arg(StepDecimals(step)); }
+QString LabelFormat(double step) {
+    return QStringLiteral("%.%1f").arg(StepDecimals(step));
+}
 
 void SetAxis(QValueAxis* axis, const AxisRange& r) {
     axis->setRange(r.min, r.max);
@@ -58,13 +60,17 @@ void GraphControl::Move(int left, int top, int width, int height) {
     setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
 }
 
-int GraphControl::Width() const { return width() * TwipsPerPixel; }
-int GraphControl::Height() const { return height() * TwipsPerPixel; }
+int GraphControl::Width() const {
+    return width() * TwipsPerPixel;
+}
+int GraphControl::Height() const {
+    return height() * TwipsPerPixel;
+}
 
 QColor GraphControl::SetColour(int attribute) {
-    static const QColor palette[] = {QColor(31, 119, 180), QColor(214, 39, 40),  QColor(44, 160, 44),
-                                     QColor(148, 103, 189), QColor(255, 127, 14), QColor(23, 190, 207),
-                                     QColor(140, 86, 75),  QColor(227, 119, 194), QColor(127, 127, 127),
+    static const QColor palette[] = {QColor(31, 119, 180),  QColor(214, 39, 40),   QColor(44, 160, 44),
+                                     QColor(148, 103, 189), QColor(255, 127, 14),  QColor(23, 190, 207),
+                                     QColor(140, 86, 75),   QColor(227, 119, 194), QColor(127, 127, 127),
                                      QColor(188, 189, 34)};
     const int n = static_cast<int>(std::size(palette));
     return palette[((attribute - 1) % n + n) % n];
