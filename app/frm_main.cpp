@@ -246,9 +246,13 @@ void frmMain::HContents_Click() {
         m_dialogs.Warn("The help file " + m_helpFile + " cannot be opened.");
         return;
     }
-    if (fresh || !m_help->isVisible())
+    const bool place = fresh || !m_help->isVisible();
+    if (place)
         m_help->PlaceOver(this);
     m_help->show();
+    // Once shown, the window manager's frame is known: centred again with it.
+    if (place)
+        m_help->PlaceOver(this);
     m_help->raise();
     m_help->activateWindow();
 }

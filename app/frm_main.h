@@ -106,6 +106,8 @@ private:
     bool MayOverwrite(const std::string& path);
     void SetNoDatabase();
     void UnloadIndividualsDialog();
+    // The individuals dialog unloaded, the tables cleared, the workspace reset.
+    void ClearForNewData();
 
     // The raw-data window.
     void OpenDataWindow();

@@ -30,6 +30,18 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
+// Every file dialog of the File menu selects its second filter.
+platform::FileDialogRequest Request(const char* filter, const char* title, platform::FileDialogMode mode,
+                                    const std::string& fileName = std::string()) {
+    platform::FileDialogRequest r;
+    r.Filter = filter;
+    r.FilterIndex = 2;
+    r.Title = title;
+    r.FileName = fileName;
+    r.Mode = mode;
+    return r;
+}
+
 bool TextLayout(records::FileLayout layout) {
     return layout >= records::LayoutHtWt && layout <= records::LayoutLabelled;
 }
@@ -70,13 +82,7 @@ void frmMain::DefName() { m_dialogFileName = records::CutAtFirstDot(m_dialogFile
 
 std::string frmMain::SaveAsDialog() {
     DefName();
-    platform::FileDialogRequest request;
-    request.Filter = kSaveAsFilter;
-    request.FilterIndex = 2;
-    request.Title = "Save As";
-    request.FileName = m_dialogFileName;
-    request.Mode = platform::FileDialogMode::Save;
-    return ShowFileDialog(request);
+    return ShowFileDialog(Request(kSaveAsFilter, "Save As", platform::FileDialogMode::Save, m_dialogFileName));
 }
 
 bool frmMain::MayOverwrite(const std::string& path) {
@@ -95,6 +101,12 @@ void frmMain::SetNoDatabase() {
     m_ws.Database.CurrentIndividual = 0;
     m_mnuFileItem[kSaveAs]->setEnabled(false);
     m_mnuFileItem[kClose]->setEnabled(false);
+}
+
+void frmMain::ClearForNewData() {
+    UnloadIndividualsDialog();
+    records::ClearDatabase(m_ws.Database);
+    norms::ResetWorkspace(m_ws);
 }
 
 void frmMain::UnloadIndividualsDialog() {
@@ -116,9 +128,7 @@ void frmMain::FileNew() {
     m_ws.Database.CurrentIndividual = 0;
     m_ws.DataChanged = 0;
     m_ws.DatabaseChanged = 0;
-    UnloadIndividualsDialog();
-    records::ClearDatabase(m_ws.Database);
-    norms::ResetWorkspace(m_ws);
+    ClearForNewData();
     m_mnuFileItem[kClose]->setEnabled(false);
     OpenDataWindow();
 }
@@ -126,18 +136,11 @@ void frmMain::FileNew() {
 void frmMain::FileOpen() {
     if (!MayReplace(false))
         return;
-    platform::FileDialogRequest request;
-    request.Filter = kOpenFilter;
-    request.FilterIndex = 2;
-    request.Title = "Open";
-    request.Mode = platform::FileDialogMode::Open;
-    m_chosenPath = ShowFileDialog(request);
+    m_chosenPath = ShowFileDialog(Request(kOpenFilter, "Open", platform::FileDialogMode::Open));
     if (m_chosenPath.empty())
         return;
     platform::WaitCursor wait;
-    UnloadIndividualsDialog();
-    records::ClearDatabase(m_ws.Database);
-    norms::ResetWorkspace(m_ws);
+    ClearForNewData();
     m_ws.Files.Delimiter = records::DelimSpace;
     const records::ReadOutcome read =
         records::ReadSystemFile(m_chosenPath, m_ws.Database, m_ws.Files, m_ws.StandardLabels, m_dialogs);
@@ -221,9 +224,7 @@ void frmMain::FileClose() {
         }
     }
     platform::WaitCursor wait;
-    UnloadIndividualsDialog();
-    records::ClearDatabase(m_ws.Database);
-    norms::ResetWorkspace(m_ws);
+    ClearForNewData();
     SetNoDatabase();
     m_chosenPath.clear();
 }
@@ -231,12 +232,7 @@ void frmMain::FileClose() {
 void frmMain::FileImport() {
     if (!MayReplace(false))
         return;
-    platform::FileDialogRequest request;
-    request.Filter = kImportFilter;
-    request.FilterIndex = 2;
-    request.Title = "Import";
-    request.Mode = platform::FileDialogMode::Open;
-    m_chosenPath = ShowFileDialog(request);
+    m_chosenPath = ShowFileDialog(Request(kImportFilter, "Import", platform::FileDialogMode::Open));
     if (m_chosenPath.empty())
         return;
     const std::string path = m_chosenPath;
@@ -264,9 +260,7 @@ void frmMain::FileImport() {
         return;
     }
     platform::WaitCursor wait;
-    UnloadIndividualsDialog();
-    records::ClearDatabase(m_ws.Database);
-    norms::ResetWorkspace(m_ws);
+    ClearForNewData();
     m_mnuFileItem[kClose]->setEnabled(false);
     const records::ReadOutcome read = records::ImportTextFile(path, m_ws.Database, fs, m_dialogs);
     if (fs.ReadFailed == 1 || !read.Succeeded) {

@@ -29,7 +29,27 @@ bool MarkedValue(const std::string& cell, double& value) {
     return true;
 }
 
-bool InRange(float age, float xMin, float xMax) { return xMin <= age && age <= xMax; }
+bool InRange(float age, float xMin, float xMax) {
+    return xMin <= age && age <= xMax;
+}
+
+// Walks the data rows 1 to lastRow (within the grid) of column col, handing each marked number to take,
+// which adds the row's point (x, y) when the row qualifies. Moves the current cell; the caller restores it.
+template <typename Take>
+std::vector<std::pair<double, double>> MarkedRows(platform::Grid& grid, int col, int lastRow, Take take) {
+    std::vector<std::pair<double, double>> found;
+    if (col < 1 || col >= grid.Cols())
+        return found;
+    grid.SetCol(static_cast<std::int16_t>(col));
+    const int last = std::min<int>(lastRow, grid.Rows() - 1);
+    for (int r = 1; r <= last; ++r) {
+        grid.SetRow(static_cast<std::int16_t>(r));
+        double value = 0;
+        if (MarkedValue(grid.Text(), value))
+            take(r, value, found);
+    }
+    return found;
+}
 
 void Store(PointSeries& series, const std::vector<std::pair<double, double>>& points) {
     series.Recreate(static_cast<int>(points.size()));
@@ -167,7 +187,8 @@ void DrawCentileChart(platform::Graph& graph, Workspace& ws, float yMax, float y
     graph.SetDrawAction(platform::DrawAction::Draw);
 }
 
-void OverlayDataPoints(platform::Graph& graph, Workspace& ws, platform::Grid& grdData, float xMax, float xMin) {
+void OverlayDataPoints(platform::Graph& graph, Workspace& ws, platform::Grid& grdData, float xMax,
+                       float xMin) {
     CollectMarkedData(ws, grdData, ws.DataCharts.DataPoints, xMax, xMin);
     OverlayResultPoints(graph, ws.DataCharts.DataPoints);
 }
@@ -203,21 +224,14 @@ void CollectMarkedData(Workspace& ws, platform::Grid& grdData, PointSeries& poin
     const std::int16_t savedRow = grdData.Row();
     const std::int16_t savedCol = grdData.Col();
     const PlotKind kind = ws.DataCharts.DataChartKind;
-    std::vector<std::pair<double, double>> found;
-    if (kind >= 1 && kind < grdData.Cols()) {
-        grdData.SetCol(kind);
-        const int last = std::min<int>(grdData.Rows() - 1, records::CurrentOccasionCapacity);
-        for (int r = 1; r <= last; ++r) {
-            grdData.SetRow(static_cast<std::int16_t>(r));
-            double value = 0;
-            if (!MarkedValue(grdData.Text(), value))
-                continue;
-            const float age = ws.Current.CurrentOccasions[static_cast<size_t>(r - 1)][records::ColAge];
-            if (age == engine::MissingValue || !InRange(age, xMin, xMax))
-                continue;
-            found.emplace_back(age, value);
-        }
-    }
+    const std::vector<std::pair<double, double>> found =
+        MarkedRows(grdData, kind, records::CurrentOccasionCapacity,
+                   [&](int r, double value, std::vector<std::pair<double, double>>& out) {
+                       const float age =
+                           ws.Current.CurrentOccasions[static_cast<size_t>(r - 1)][records::ColAge];
+                       if (age != engine::MissingValue && InRange(age, xMin, xMax))
+                           out.emplace_back(age, value);
+                   });
     Store(points, found);
     records::SetGridCell(grdData, savedRow, savedCol);
 }
@@ -228,23 +242,14 @@ void CollectMarkedResults(Workspace& ws, const ResultValueTable& values, std::in
     const std::int16_t savedCol = grid.Col();
     const ResultPlotKind kind = ws.NormCharts.NormChartKind;
     const int col = kind + 5;
-    std::vector<std::pair<double, double>> found;
-    if (col >= 1 && col < grid.Cols()) {
-        grid.SetCol(static_cast<std::int16_t>(col));
-        const int last = std::min<int>({static_cast<int>(rowCount), grid.Rows() - 1, ResultCapacity});
-        for (int r = 1; r <= last; ++r) {
-            grid.SetRow(static_cast<std::int16_t>(r));
-            double value = 0;
-            if (!MarkedValue(grid.Text(), value))
-                continue;
+    const std::vector<std::pair<double, double>> found = MarkedRows(
+        grid, col, std::min<int>(rowCount, ResultCapacity),
+        [&](int r, double value, std::vector<std::pair<double, double>>& out) {
             // The age range is tested on the final age, also where the point lies at the mean age.
             const float finalAge = values[static_cast<size_t>(r - 1)][ResFinalAge];
-            if (!InRange(finalAge, ws.GraphAgeFrom, ws.GraphAgeTo))
-                continue;
-            const float x = kind <= ChartPctZc ? finalAge : MeanOccasionAge(values, r - 1);
-            found.emplace_back(x, value);
-        }
-    }
+            if (InRange(finalAge, ws.GraphAgeFrom, ws.GraphAgeTo))
+                out.emplace_back(kind <= ChartPctZc ? finalAge : MeanOccasionAge(values, r - 1), value);
+        });
     Store(ws.NormCharts.NormPoints, found);
     records::SetGridCell(grid, savedRow, savedCol);
 }
@@ -254,22 +259,13 @@ void CollectMarkedResultsWh(Workspace& ws, platform::Grid& grid) {
     const std::int16_t savedCol = grid.Col();
     const int col = ws.NormCharts.WhChartKind + 9;
     const ResultValueTable& values = ws.WhResults.ResultValues;
-    std::vector<std::pair<double, double>> found;
-    if (col >= 1 && col < grid.Cols()) {
-        grid.SetCol(static_cast<std::int16_t>(col));
-        const int last = std::min<int>({static_cast<int>(ws.WhResults.ResultRowCount), grid.Rows() - 1,
-                                        ResultCapacity});
-        for (int r = 1; r <= last; ++r) {
-            grid.SetRow(static_cast<std::int16_t>(r));
-            double value = 0;
-            if (!MarkedValue(grid.Text(), value))
-                continue;
-            const float age = values[static_cast<size_t>(r - 1)][WhWeightAge0];
-            if (!InRange(age, ws.GraphAgeFrom, ws.GraphAgeTo))
-                continue;
-            found.emplace_back(age, value);
-        }
-    }
+    const std::vector<std::pair<double, double>> found =
+        MarkedRows(grid, col, std::min<int>(ws.WhResults.ResultRowCount, ResultCapacity),
+                   [&](int r, double value, std::vector<std::pair<double, double>>& out) {
+                       const float age = values[static_cast<size_t>(r - 1)][WhWeightAge0];
+                       if (InRange(age, ws.GraphAgeFrom, ws.GraphAgeTo))
+                           out.emplace_back(age, value);
+                   });
     Store(ws.NormCharts.NormPoints, found);
     records::SetGridCell(grid, savedRow, savedCol);
 }
@@ -323,6 +319,8 @@ void SelectResultChartWh(Workspace& ws, const platform::Grid& grid) {
     ws.NormCharts.ResultChartKind = static_cast<ResultPlotKind>(grid.Col() == 10 ? 1 : 0);
 }
 
-void CopyCurveTable(Workspace& ws, const engine::CurveTable& source) { ws.PlotTable = source; }
+void CopyCurveTable(Workspace& ws, const engine::CurveTable& source) {
+    ws.PlotTable = source;
+}
 
 } // namespace norms

@@ -27,7 +27,8 @@ void DrawSDChart(platform::Graph& graph, float yMax, float yMin, float xMax, flo
 void DrawCentileChart(platform::Graph& graph, Workspace& ws, float yMax, float yMin, float xMax, float xMin);
 
 // Collects the raw-data window's marked points of DataChartKind and draws them over the chart.
-void OverlayDataPoints(platform::Graph& graph, Workspace& ws, platform::Grid& grdData, float xMax, float xMin);
+void OverlayDataPoints(platform::Graph& graph, Workspace& ws, platform::Grid& grdData, float xMax,
+                       float xMin);
 
 // Draws the given points over the chart (sorted by x, moved to the plot's origin, in place).
 void OverlayResultPoints(platform::Graph& graph, PointSeries& points);

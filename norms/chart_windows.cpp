@@ -17,12 +17,25 @@ constexpr ChartClassInfo Classes[ChartClassCount] = {
     {"frmWhgraph", "Whgraph", 3000, 6000, 2},
 };
 
-template <typename T, std::size_t N>
-T* Slot(std::array<T, N>& table, int slot) {
+template <typename T, std::size_t N> T* Slot(std::array<T, N>& table, int slot) {
     return slot >= 0 && static_cast<std::size_t>(slot) < N ? &table[static_cast<std::size_t>(slot)] : nullptr;
 }
 
-bool IsCentileKind(int kind) { return kind == PlotHeight || kind == PlotWeight; }
+bool IsCentileKind(int kind) {
+    return kind == PlotHeight || kind == PlotWeight;
+}
+
+// A results chart's selector to its slot, and its marked points into the norm point series.
+void CollectNormPoints(Workspace& ws, ChartWindow& window) {
+    if (window.Class() == ChartClass::Wh) {
+        ws.NormCharts.WhChartKind = window.Tag();
+        CollectMarkedResultsWh(ws, window.SourceGrid());
+        return;
+    }
+    ws.NormCharts.NormChartKind = window.Tag();
+    const ResultTable& t = window.Class() == ChartClass::Height ? ws.HeightResults : ws.WeightResults;
+    CollectMarkedResults(ws, t.ResultValues, t.ResultRowCount, window.SourceGrid());
+}
 
 void RedrawSlot(Workspace& ws, ChartClass cls, int slot) {
     if (!ChartOpen(ws, cls, slot))
@@ -33,7 +46,9 @@ void RedrawSlot(Workspace& ws, ChartClass cls, int slot) {
 
 } // namespace
 
-const ChartClassInfo& ChartClassOf(ChartClass cls) { return Classes[static_cast<int>(cls)]; }
+const ChartClassInfo& ChartClassOf(ChartClass cls) {
+    return Classes[static_cast<int>(cls)];
+}
 
 ChartWindow** ChartSlotWindow(Workspace& ws, ChartClass cls, int slot) {
     switch (cls) {
@@ -120,18 +135,10 @@ void RedrawChart(Workspace& ws, ChartWindow& window) {
         else if (tag == PlotZHeight || tag == PlotZWeight)
             DrawSDChart(graph, yMax, yMin, ws.GraphAgeTo, ws.GraphAgeFrom);
         return;
-    case ChartClass::Height:
-    case ChartClass::Weight: {
-        ws.NormCharts.NormChartKind = tag;
-        const ResultTable& t = window.Class() == ChartClass::Height ? ws.HeightResults : ws.WeightResults;
-        CollectMarkedResults(ws, t.ResultValues, t.ResultRowCount, window.SourceGrid());
+    default:
         break;
     }
-    case ChartClass::Wh:
-        ws.NormCharts.WhChartKind = tag;
-        CollectMarkedResultsWh(ws, window.SourceGrid());
-        break;
-    }
+    CollectNormPoints(ws, window);
     SeriesRange(ws.NormCharts.NormPoints.Y, 0, yMax, yMin);
     DrawSDChart(graph, yMax, yMin, ws.GraphAgeTo, ws.GraphAgeFrom);
 }
@@ -144,18 +151,10 @@ void ChartAfterDraw(Workspace& ws, ChartWindow& window) {
         ws.DataCharts.DataChartKind = tag;
         OverlayDataPoints(graph, ws, window.SourceGrid(), ws.GraphAgeTo, ws.GraphAgeFrom);
         return;
-    case ChartClass::Height:
-    case ChartClass::Weight: {
-        ws.NormCharts.NormChartKind = tag;
-        const ResultTable& t = window.Class() == ChartClass::Height ? ws.HeightResults : ws.WeightResults;
-        CollectMarkedResults(ws, t.ResultValues, t.ResultRowCount, window.SourceGrid());
+    default:
         break;
     }
-    case ChartClass::Wh:
-        ws.NormCharts.WhChartKind = tag;
-        CollectMarkedResultsWh(ws, window.SourceGrid());
-        break;
-    }
+    CollectNormPoints(ws, window);
     OverlayResultPoints(graph, ws.NormCharts.NormPoints);
 }
 
@@ -190,7 +189,9 @@ void UnloadChartClass(Workspace& ws, ChartClass cls) {
     ChartCascade(ws, cls) = 0;
 }
 
-void UnloadDataCharts(Workspace& ws) { UnloadChartClass(ws, ChartClass::Data); }
+void UnloadDataCharts(Workspace& ws) {
+    UnloadChartClass(ws, ChartClass::Data);
+}
 
 void RefreshCentileCharts(Workspace& ws) {
     for (int slot : {PlotHeight, PlotWeight})

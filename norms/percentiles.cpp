@@ -17,7 +17,9 @@ namespace norms {
 namespace {
 
 // The number of a cell, or nothing; a number beyond single precision is no line the charts can draw.
-std::optional<float> CellNumber(const std::string& text) { return text::ParseSingle(text); }
+std::optional<float> CellNumber(const std::string& text) {
+    return text::ParseSingle(text);
+}
 
 // Calls a routine; a library that cannot be bound is reported once per reading.
 bool Convert(platform::DoubleRoutine& routine, double in, double& out, bool& reported,
@@ -49,7 +51,8 @@ bool PercentileRefused(const std::string& t) {
     return v && !(*v > 0 && *v < 100);
 }
 
-void getkx(CentileSettings& s, platform::Grid& grid, platform::DoubleRoutine& kx, platform::Dialogs& dialogs) {
+void getkx(CentileSettings& s, platform::Grid& grid, platform::DoubleRoutine& kx,
+           platform::Dialogs& dialogs) {
     bool reported = false;
     grid.SetCol(1);
     for (int i = 1; i <= PercentileRows; ++i) {
@@ -68,7 +71,8 @@ void getkx(CentileSettings& s, platform::Grid& grid, platform::DoubleRoutine& kx
     records::SetGridCell(grid, 1, 1);
 }
 
-void getxk(CentileSettings& s, platform::Grid& grid, platform::DoubleRoutine& xk, platform::Dialogs& dialogs) {
+void getxk(CentileSettings& s, platform::Grid& grid, platform::DoubleRoutine& xk,
+           platform::Dialogs& dialogs) {
     bool reported = false;
     const std::int16_t row = grid.Row();
     const std::int16_t col = grid.Col();
@@ -98,7 +102,8 @@ void ShowGridView(const CentileSettings& s, platform::Grid& grid) {
         const auto k = static_cast<size_t>(i);
         grid.SetRow(static_cast<std::int16_t>(i));
         const float v = percent ? s.CentGridP[k] : s.CentGridZ[k];
-        grid.SetText(v == engine::EmptyEntry ? std::string() : text::Format(v, percent ? "#0.##" : "#0.0000"));
+        grid.SetText(v == engine::EmptyEntry ? std::string()
+                                             : text::Format(v, percent ? "#0.##" : "#0.0000"));
     }
     records::SetGridCell(grid, 1, 1);
 }

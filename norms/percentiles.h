@@ -20,7 +20,8 @@ inline constexpr const char* MaximumPercentilesMessage = "The maxmum number of p
 inline constexpr const char* PositiveSpacingMessage = "Please enter a positive value for 'spacing'.";
 inline constexpr const char* EnterCountMessage = "Please enter 'number of centiles'.";
 inline constexpr const char* EnterSpacingMessage = "Please enter 'spacing'";
-inline constexpr const char* InvalidPercentileMessage = "Invalid value(s) for percentile(s), please try again.";
+inline constexpr const char* InvalidPercentileMessage =
+    "Invalid value(s) for percentile(s), please try again.";
 
 inline constexpr int PercentileRows = 30;
 
@@ -49,7 +50,8 @@ void ApplyListLines(CentileSettings& s, platform::Grid& grid, platform::DoubleRo
 // OK in equal-spacing mode. False, with the message, when the dialog must stay open.
 bool ApplyEqualLines(CentileSettings& s, const std::string& countText, const std::string& spacingText,
                      platform::DoubleRoutine& xk, platform::Dialogs& dialogs);
-// After either: the legend sorted, and with a sex set the curve tables rebuilt and the centile charts redrawn.
+// After either: the legend sorted, and with a sex set the curve tables rebuilt and the centile charts
+// redrawn.
 void FinishCentileLines(Workspace& ws);
 
 } // namespace norms

@@ -41,7 +41,8 @@ public:
     virtual void GSXDataScale(double unitsPerX) = 0;
     virtual void GSDataSym(std::int32_t n, const std::int32_t* symbols) = 0;
     virtual void GSSizeSymbol(double size) = 0;
-    virtual void GSXYGraph(double originX, double originY, double fifthWidth, std::int32_t a, std::int32_t b) = 0;
+    virtual void GSXYGraph(double originX, double originY, double fifthWidth, std::int32_t a,
+                           std::int32_t b) = 0;
 };
 
 class Graph {

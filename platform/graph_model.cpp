@@ -10,7 +10,9 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-bool IsValue(double v) { return std::isfinite(v); }
+bool IsValue(double v) {
+    return std::isfinite(v);
+}
 
 } // namespace
 
@@ -20,7 +22,8 @@ double NiceStep(double span, int divisions) {
     const double raw = span / std::max(1, divisions);
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     const double f = raw / power;
-    const double nice = f <= 1.0 + 1e-9 ? 1 : f <= 2.0 + 1e-9 ? 2 : f <= 5.0 + 1e-9 ? 5 : 10;
+    // The nearest of 1, 2, 5 and 10, so that a span near its divisions keeps their step (155 cm in 3: 50).
+    const double nice = f < 1.5 ? 1 : f < 3.0 ? 2 : f < 7.0 ? 5 : 10;
     return nice * power;
 }
 

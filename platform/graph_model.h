@@ -22,7 +22,7 @@ struct AxisRange {
     double step = 1;
 };
 
-// A tick step of 1, 2 or 5 times a power of ten near span / divisions.
+// A tick step of 1, 2 or 5 times a power of ten, the nearest to span / divisions.
 double NiceStep(double span, int divisions);
 // The y axis that automatic scaling gives for the values (NaN skipped): whole steps around them; a single
 // value or none gets a span of its own.
@@ -72,7 +72,8 @@ public:
     void GSXDataScale(double unitsPerX) override { m_unitsPerX = unitsPerX; }
     void GSDataSym(std::int32_t n, const std::int32_t* symbols) override;
     void GSSizeSymbol(double size) override { m_symbolSize = size; }
-    void GSXYGraph(double originX, double originY, double fifthWidth, std::int32_t a, std::int32_t b) override;
+    void GSXYGraph(double originX, double originY, double fifthWidth, std::int32_t a,
+                   std::int32_t b) override;
 
     // What was loaded, as of the last drawing: set s (from 1), its points in point order (an unloaded point
     // stays NaN), its attribute.

@@ -24,6 +24,13 @@ int TextHeightTwips(const QFont& font, const char* text);
 // Places a control in its form: left, top, width and height in twips.
 void PlaceTwips(QWidget* w, int left, int top, int width, int height);
 void PlaceTwips(QWidget* w, int left, int top);
+// Names a new control by the program's name for it and places it (twips); returns it.
+template <typename W>
+W* PlaceNamed(W* w, const char* name, int left, int top, int width, int height) {
+    w->setObjectName(QString::fromLatin1(name));
+    PlaceTwips(w, left, top, width, height);
+    return w;
+}
 
 // The form in an MDI child window of the given outer size (twips) at (left, top) in twips. Closing the child
 // closes the form first, so the form's closeEvent is its Unload; the child is deleted afterwards.

@@ -46,7 +46,9 @@ bool frmGraph::IsCentileChart() const {
     return m_class == norms::ChartClass::Data && (m_tag == norms::PlotHeight || m_tag == norms::PlotWeight);
 }
 
-QMdiSubWindow* frmGraph::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+QMdiSubWindow* frmGraph::SubWindow() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
 
 void frmGraph::SetLegendText(const std::string& text) {
     if (!m_legend)
@@ -64,7 +66,7 @@ void frmGraph::SetLegendText(const std::string& text) {
                 if (s.CentileP[static_cast<size_t>(k)] == v)
                     curve = k;
             if (curve)
-                escaped = QStringLiteral("<span style=\"color:%1\"><b>&#8212;</b></span>")
+                escaped = QStringLiteral("<span style=\"color:%1\"><b>&#9473;&#9473;</b></span>")
                               .arg(platform::GraphControl::SetColour(curve).name()) +
                           escaped.mid(2);
         }
@@ -95,9 +97,8 @@ void frmGraph::Form_Resize() {
         return;
     }
     // The strip holds "000000" in the window's font, and never less than its widest line.
-    const int legendWidth =
-        std::max(QFontMetrics(font()).horizontalAdvance(QStringLiteral("000000")),
-                 m_legend->sizeHint().width() + 4);
+    const int legendWidth = std::max(QFontMetrics(font()).horizontalAdvance(QStringLiteral("000000")),
+                                     m_legend->sizeHint().width() + 4);
     if (w - legendWidth > 0 && h > 0)
         m_graph->setGeometry(0, 0, w - legendWidth, h);
     if (h >= 1)

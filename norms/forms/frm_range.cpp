@@ -7,22 +7,13 @@
 #include <QScreen>
 
 #include "norms/age_range.h"
+#include "norms/forms/form_support.h"
 #include "norms/workspace.h"
 #include "platform/qt/twips.h"
 #include "platform/text.h"
 
+using norms::forms::PlaceNamed;
 using platform::Twips;
-
-namespace {
-
-template <typename W>
-W* Place(W* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
-    return w;
-}
-
-} // namespace
 
 frmRange::frmRange(norms::Workspace& ws, platform::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_dialogs(dialogs) {
@@ -31,14 +22,16 @@ frmRange::frmRange(norms::Workspace& ws, platform::Dialogs& dialogs, QWidget* pa
     QFont f = font();
     f.setPointSize(ws.WindowFontSize);
     setFont(f);
-    setFixedSize(Twips(3435), Twips(1785));
-    m_lblFrom = Place(new QLabel(QStringLiteral("From"), this), "lblFrom", 120, 360, 480, 375);
-    m_txtStart = Place(new QLineEdit(this), "txtStart", 600, 360, 735, 375);
-    m_lblTo = Place(new QLabel(QStringLiteral("   to"), this), "lblTo", 1320, 360, 600, 375);
-    m_txtEnd = Place(new QLineEdit(this), "txtEnd", 1920, 360, 735, 375);
-    m_lblYears = Place(new QLabel(QStringLiteral("  years"), this), "lblYears", 2760, 360, 660, 375);
-    m_cmdCancel = Place(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel", 1440, 1080, 735, 375);
-    m_cmdOK = Place(new QPushButton(QStringLiteral("OK"), this), "cmdOK", 2520, 1080, 735, 375);
+    // A little wider than its controls need, so that the window manager's title bar shows the caption whole.
+    setFixedSize(Twips(4200), Twips(1785));
+    m_lblFrom = PlaceNamed(new QLabel(QStringLiteral("From"), this), "lblFrom", 120, 360, 480, 375);
+    m_txtStart = PlaceNamed(new QLineEdit(this), "txtStart", 600, 360, 735, 375);
+    m_lblTo = PlaceNamed(new QLabel(QStringLiteral("   to"), this), "lblTo", 1320, 360, 600, 375);
+    m_txtEnd = PlaceNamed(new QLineEdit(this), "txtEnd", 1920, 360, 735, 375);
+    m_lblYears = PlaceNamed(new QLabel(QStringLiteral("  years"), this), "lblYears", 2760, 360, 660, 375);
+    m_cmdCancel =
+        PlaceNamed(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel", 1440, 1080, 735, 375);
+    m_cmdOK = PlaceNamed(new QPushButton(QStringLiteral("OK"), this), "cmdOK", 2520, 1080, 735, 375);
     m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmRange::cmdOK_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmRange::cmdCancel_Click);
@@ -62,4 +55,6 @@ void frmRange::cmdOK_Click() {
     accept();
 }
 
-void frmRange::cmdCancel_Click() { reject(); }
+void frmRange::cmdCancel_Click() {
+    reject();
+}

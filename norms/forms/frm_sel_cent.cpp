@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <algorithm>
 
+#include "norms/forms/form_support.h"
 #include "norms/percentiles.h"
 #include "norms/workspace.h"
 #include "platform/qt/grid_control.h"
@@ -17,18 +19,14 @@
 #include "platform/text.h"
 #include "records/grid_routines.h"
 
+using norms::forms::PlaceNamed;
 using platform::Twips;
 
 namespace {
 
-template <typename W>
-W* Place(W* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
-    return w;
+bool NavigationKey(int key) {
+    return key == 13 || (key >= 37 && key <= 40);
 }
-
-bool NavigationKey(int key) { return key == 13 || (key >= 37 && key <= 40); }
 
 constexpr int EscapeCharacter = 27;
 
@@ -44,27 +42,29 @@ frmSelCent::frmSelCent(norms::Workspace& ws, platform::Dialogs& dialogs, platfor
     setFont(f);
     setFixedSize(Twips(4110), Twips(4095));
 
-    m_optUnequal = Place(new QRadioButton(QStringLiteral("Percentiles with unequal SD spacing"), this),
-                         "optUnequal", 240, 240, 3735, 375);
-    m_optEqual = Place(new QRadioButton(QStringLiteral("Percentiles with equal SD spacing"), this), "optEqual",
-                       240, 720, 3735, 375);
-    m_picEqual = Place(new QFrame(this), "picEqual", 240, 1200, 3495, 1335);
+    m_optUnequal = PlaceNamed(new QRadioButton(QStringLiteral("Percentiles with unequal SD spacing"), this),
+                              "optUnequal", 240, 240, 3735, 375);
+    m_optEqual = PlaceNamed(new QRadioButton(QStringLiteral("Percentiles with equal SD spacing"), this),
+                            "optEqual", 240, 720, 3735, 375);
+    m_picEqual = PlaceNamed(new QFrame(this), "picEqual", 240, 1200, 3495, 1335);
     m_picEqual->setFrameShape(QFrame::StyledPanel);
-    m_lblEqual = Place(new QLabel(QStringLiteral("Number of percentiles:"), m_picEqual), "lblEqual", 120, 120,
-                       2220, 375);
-    m_txtEqual = Place(new QLineEdit(m_picEqual), "txtEqual", 2400, 120, 480, 375);
-    m_VScrollEqual = Place(new QScrollBar(Qt::Vertical, m_picEqual), "VScrollEqual", 2880, 120, 255, 375);
-    m_lblSpace = Place(new QLabel(QStringLiteral("Spacing (SD units):"), m_picEqual), "lblSpace", 120, 720,
-                       2220, 375);
-    m_txtSpace = Place(new QLineEdit(m_picEqual), "txtSpace", 2400, 720, 735, 375);
-    m_GrdUequal = Place(new platform::GridControl(this), "GrdUequal", 240, 1200, 1695, 2655);
+    m_lblEqual = PlaceNamed(new QLabel(QStringLiteral("Number of percentiles:"), m_picEqual), "lblEqual", 120,
+                            120, 2220, 375);
+    m_txtEqual = PlaceNamed(new QLineEdit(m_picEqual), "txtEqual", 2400, 120, 480, 375);
+    m_VScrollEqual =
+        PlaceNamed(new QScrollBar(Qt::Vertical, m_picEqual), "VScrollEqual", 2880, 120, 255, 375);
+    m_lblSpace = PlaceNamed(new QLabel(QStringLiteral("Spacing (SD units):"), m_picEqual), "lblSpace", 120,
+                            720, 2220, 375);
+    m_txtSpace = PlaceNamed(new QLineEdit(m_picEqual), "txtSpace", 2400, 720, 735, 375);
+    m_GrdUequal = PlaceNamed(new platform::GridControl(this), "GrdUequal", 240, 1200, 1695, 2655);
     m_GrdUequal->SetRows(31);
     m_GrdUequal->SetCols(2);
     m_Text1 = new platform::TextBoxControl(this);
     m_Text1->setObjectName(QStringLiteral("Text1"));
     m_Text1->hide();
-    m_cmdCancel = Place(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel", 2520, 2880, 1215, 375);
-    m_cmdOK = Place(new QPushButton(QStringLiteral("OK"), this), "cmdOK", 2520, 3480, 1215, 375);
+    m_cmdCancel =
+        PlaceNamed(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel", 2520, 2880, 1215, 375);
+    m_cmdOK = PlaceNamed(new QPushButton(QStringLiteral("OK"), this), "cmdOK", 2520, 3480, 1215, 375);
     m_cmdOK->setAutoDefault(false);
     m_cmdCancel->setAutoDefault(false);
 
@@ -91,9 +91,19 @@ void frmSelCent::Form_Load() {
 }
 
 void frmSelCent::InitgrdE() {
+    // Each column holds its widest text with the cells' margins: "No." and the row numbers, then twelve
+    // digits; the grid takes them and its scroll bar, so that no value hides under the bar.
     const QFontMetrics fm(m_GrdUequal->font());
-    m_GrdUequal->SetColWidth(0, fm.horizontalAdvance(QStringLiteral("000")) * platform::TwipsPerPixel);
-    m_GrdUequal->SetColWidth(1, fm.horizontalAdvance(QStringLiteral("000000000000")) * platform::TwipsPerPixel);
+    const int margin = 8;
+    const int col0 =
+        std::max(fm.horizontalAdvance(QStringLiteral("000")), fm.horizontalAdvance(QStringLiteral("No."))) +
+        margin;
+    const int col1 = fm.horizontalAdvance(QStringLiteral("000000000000")) + margin;
+    m_GrdUequal->SetColWidth(0, col0 * platform::TwipsPerPixel);
+    m_GrdUequal->SetColWidth(1, col1 * platform::TwipsPerPixel);
+    const int width = col0 + col1 + m_GrdUequal->verticalScrollBar()->sizeHint().width() +
+                      2 * m_GrdUequal->frameWidth() + 2;
+    m_GrdUequal->resize(std::max(m_GrdUequal->width(), std::min(width, Twips(2280))), m_GrdUequal->height());
     records::SetGridCell(*m_GrdUequal, 0, 0);
     m_GrdUequal->SetText("No.");
     for (std::int16_t i = 1; i <= norms::PercentileRows; ++i) {
@@ -105,9 +115,13 @@ void frmSelCent::InitgrdE() {
     records::SetGridCell(*m_GrdUequal, 1, 1);
 }
 
-void frmSelCent::getkx() { norms::getkx(m_ws.Centiles, *m_GrdUequal, m_kx, m_dialogs); }
+void frmSelCent::getkx() {
+    norms::getkx(m_ws.Centiles, *m_GrdUequal, m_kx, m_dialogs);
+}
 
-void frmSelCent::getxk() { norms::getxk(m_ws.Centiles, *m_GrdUequal, m_xk, m_dialogs); }
+void frmSelCent::getxk() {
+    norms::getxk(m_ws.Centiles, *m_GrdUequal, m_xk, m_dialogs);
+}
 
 void frmSelCent::InitVscroll() {
     norms::CentileSettings& s = m_ws.Centiles;
@@ -267,4 +281,6 @@ void frmSelCent::cmdOK_Click() {
     accept();
 }
 
-void frmSelCent::cmdCancel_Click() { reject(); }
+void frmSelCent::cmdCancel_Click() {
+    reject();
+}

@@ -17,7 +17,9 @@ namespace {
 // Pixels across a symbol of the library's size 14.
 constexpr double SymbolDiameter = 9.0;
 
-QString LabelFormat(double step) { return QStringLiteral("%.%1f").arg(StepDecimals(step)); }
+QString LabelFormat(double step) {
+    return QStringLiteral("%.%1f").arg(StepDecimals(step));
+}
 
 void SetAxis(QValueAxis* axis, const AxisRange& r) {
     axis->setRange(r.min, r.max);
@@ -58,13 +60,17 @@ void GraphControl::Move(int left, int top, int width, int height) {
     setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
 }
 
-int GraphControl::Width() const { return width() * TwipsPerPixel; }
-int GraphControl::Height() const { return height() * TwipsPerPixel; }
+int GraphControl::Width() const {
+    return width() * TwipsPerPixel;
+}
+int GraphControl::Height() const {
+    return height() * TwipsPerPixel;
+}
 
 QColor GraphControl::SetColour(int attribute) {
-    static const QColor palette[] = {QColor(31, 119, 180), QColor(214, 39, 40),  QColor(44, 160, 44),
-                                     QColor(148, 103, 189), QColor(255, 127, 14), QColor(23, 190, 207),
-                                     QColor(140, 86, 75),  QColor(227, 119, 194), QColor(127, 127, 127),
+    static const QColor palette[] = {QColor(31, 119, 180),  QColor(214, 39, 40),   QColor(44, 160, 44),
+                                     QColor(148, 103, 189), QColor(255, 127, 14),  QColor(23, 190, 207),
+                                     QColor(140, 86, 75),   QColor(227, 119, 194), QColor(127, 127, 127),
                                      QColor(188, 189, 34)};
     const int n = static_cast<int>(std::size(palette));
     return palette[((attribute - 1) % n + n) % n];
@@ -87,7 +93,6 @@ void GraphControl::Layout() {
 
 void GraphControl::Render() {
     ClearSymbols();
-    m_chart->removeAllSeries();
     // About five labelled ages, so the labels never crowd.
     AxisRange x = XAxis();
     x.step = NiceStep(x.max - x.min, 5);
@@ -95,6 +100,28 @@ void GraphControl::Render() {
     SetAxis(m_yAxis, YAxis());
     m_xAxis->setTitleText(QString::fromStdString(BottomTitle()));
     m_yAxis->setTitleText(QString::fromStdString(LeftTitle()));
+    // The curves reuse their series: replacing the points of a series costs far less than making one.
+    size_t used = 0;
+    QList<QPointF> segment;
+    auto flush = [&](int attribute) {
+        if (segment.isEmpty())
+            return;
+        if (used == m_series.size()) {
+            auto* series = new QLineSeries();
+            m_chart->addSeries(series);
+            series->attachAxis(m_xAxis);
+            series->attachAxis(m_yAxis);
+            m_series.push_back(series);
+        }
+        QLineSeries* series = m_series[used++];
+        QPen pen(SetColour(attribute));
+        pen.setWidthF(1.5);
+        if (series->pen() != pen)
+            series->setPen(pen);
+        series->replace(segment);
+        series->setVisible(true);
+        segment.clear();
+    };
     for (int s = 1; s <= NumSets(); ++s) {
         const std::vector<GraphPoint> points = DrawnPoints(s);
         // A set all of whose points lie in one place (the range sets of a centile chart) is no curve.
@@ -104,23 +131,17 @@ void GraphControl::Render() {
         if (points.empty() || oneplace)
             continue;
         // A point without a value breaks the curve.
-        QLineSeries* series = nullptr;
         for (const GraphPoint& p : SetPoints(s)) {
-            if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-                series = nullptr;
-                continue;
-            }
-            if (!series) {
-                series = new QLineSeries();
-                QPen pen(SetColour(SetAttribute(s)));
-                pen.setWidthF(1.5);
-                series->setPen(pen);
-                m_chart->addSeries(series);
-                series->attachAxis(m_xAxis);
-                series->attachAxis(m_yAxis);
-            }
-            series->append(p.x, p.y);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                flush(SetAttribute(s));
+            else
+                segment.append(QPointF(p.x, p.y));
         }
+        flush(SetAttribute(s));
+    }
+    for (size_t i = used; i < m_series.size(); ++i) {
+        m_series[i]->clear();
+        m_series[i]->setVisible(false);
     }
     Layout();
 }

@@ -8,6 +8,7 @@
 
 class QChart;
 class QGraphicsItem;
+class QLineSeries;
 class QValueAxis;
 
 namespace platform {
@@ -43,6 +44,7 @@ private:
     QValueAxis* m_xAxis;
     QValueAxis* m_yAxis;
     std::vector<QGraphicsItem*> m_symbolItems;
+    std::vector<QLineSeries*> m_series;
 };
 
 } // namespace platform

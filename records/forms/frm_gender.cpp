@@ -19,14 +19,16 @@ frmGender::frmGender(float fontSize, QWidget* parent)
     optBoy = new QRadioButton(QStringLiteral("Male"), frame);
     optGirl = new QRadioButton(QStringLiteral("Female"), frame);
     auto* options = new QVBoxLayout(frame);
-    options->addWidget(optBoy);
-    options->addWidget(optGirl);
+    options->addWidget(optBoy, 0, Qt::AlignLeft);
+    options->addWidget(optGirl, 0, Qt::AlignLeft);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addWidget(cmdOK, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Wide enough that a window frame with its buttons still shows the caption.
+    frame->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Click to choose")) * 2);
     connect(optBoy, &QRadioButton::clicked, this, &frmGender::optBoy_Click);
     connect(optGirl, &QRadioButton::clicked, this, &frmGender::optGirl_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmGender::cmdOK_Click);

@@ -34,7 +34,8 @@ frmId::frmId(norms::Workspace& ws, platform::Dialogs& dialogs, IndividualsHost& 
     : QDialog(parent), m_ws(ws), m_dialogs(dialogs), m_host(host) {
     setWindowTitle(QStringLiteral("Database of Individuals"));
     // No minimize and maximize buttons, no help button.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     QFont f = font();
     f.setPointSize(ws.WindowFontSize);
     setFont(f);

@@ -18,7 +18,8 @@ frmType::frmType(records::FileState& fs, const records::LabelSet& standardLabels
                  int fontSize, QWidget* parent)
     : QDialog(parent), m_fs(fs), m_standardLabels(standardLabels), m_dialogs(dialogs), m_fontSize(fontSize) {
     setWindowTitle(QStringLiteral("File Type"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // A fixed-size dialog: a title and a close box, nothing to minimize or maximize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     QFont f = font();
     f.setPointSize(fontSize);
     setFont(f);

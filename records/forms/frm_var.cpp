@@ -30,7 +30,8 @@ frmVar::frmVar(records::FileState& fs, const records::LabelSet& standardLabels, 
                QWidget* parent)
     : QDialog(parent), m_fs(fs), m_standardLabels(standardLabels), m_dialogs(dialogs) {
     setWindowTitle(QStringLiteral("Give variable labels to the data"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // A fixed-size dialog: a title and a close box, nothing to minimize or maximize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     QFont f = font();
     f.setPointSizeF(8.25);
     setFont(f);

@@ -83,13 +83,15 @@ private slots:
 
     void openingAgainReplacesTheWindow() {
         Fixture f;
-        QPointer<frmGraph> first = f.Open(norms::ChartClass::Data, norms::PlotHeight, f.grdData, "Height Norms");
+        QPointer<frmGraph> first =
+            f.Open(norms::ChartClass::Data, norms::PlotHeight, f.grdData, "Height Norms");
         QPointer<QMdiSubWindow> firstSub = first->SubWindow();
         frmGraph* second = f.Open(norms::ChartClass::Data, norms::PlotHeight, f.grdData, "Height Norms");
         QTRY_VERIFY(firstSub.isNull());
         QCOMPARE(f.mdi.subWindowList().size(), 1);
         QCOMPARE(f.ws.Cascades.DataChartCascade, std::int16_t(1));
-        QCOMPARE(f.ws.DataCharts.DataChartWindows[norms::PlotHeight], static_cast<norms::ChartWindow*>(second));
+        QCOMPARE(f.ws.DataCharts.DataChartWindows[norms::PlotHeight],
+                 static_cast<norms::ChartWindow*>(second));
         QCOMPARE(f.ws.DataCharts.DataChartOpen[norms::PlotHeight], std::int16_t(1));
         QCOMPARE(second->SubWindow()->pos(), QPoint(Twips(6300), Twips(1300)));
     }
@@ -99,7 +101,7 @@ private slots:
         frmGraph* w = f.Open(norms::ChartClass::Data, norms::PlotWeight, f.grdData, "Weight Norms");
         QVERIFY(w->Label1());
         QCOMPARE(w->LegendText(), QStringLiteral("\n     P\n\n -  99.6\n -  97.7\n -  90.9\n -  74.8\n"
-                                                     " -  50.0\n -  25.2\n -   9.1\n -   2.3\n -   0.4\n"));
+                                                 " -  50.0\n -  25.2\n -   9.1\n -   2.3\n -   0.4\n"));
         // The strip lies at the right of the graph, over the whole height, wide enough for its lines.
         QTRY_VERIFY(w->width() > 0);
         QCOMPARE(w->Label1()->x(), w->Graph()->width());
@@ -162,12 +164,18 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("0 to 23") << "0" << "23" << true;
-        QTest::newRow("15 to 5") << "15" << "5" << true;
-        QTest::newRow("start below 0") << "-0.5" << "20" << false;
-        QTest::newRow("end above 23") << "0" << "23.5" << false;
-        QTest::newRow("empty start") << "" << "20" << false;
-        QTest::newRow("text end") << "0" << "abc" << false;
+        QTest::newRow("0 to 23") << "0"
+                                 << "23" << true;
+        QTest::newRow("15 to 5") << "15"
+                                 << "5" << true;
+        QTest::newRow("start below 0") << "-0.5"
+                                       << "20" << false;
+        QTest::newRow("end above 23") << "0"
+                                      << "23.5" << false;
+        QTest::newRow("empty start") << ""
+                                     << "20" << false;
+        QTest::newRow("text end") << "0"
+                                  << "abc" << false;
     }
 
     void ageRangeDialogRefusesAndAccepts() {

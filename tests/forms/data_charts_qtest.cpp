@@ -52,8 +52,11 @@ class DataChartsTest : public QObject {
         m_ws->ProgramFolder = raw_data_test::kBin;
         platform::DoubleRoutine xk("libxk.so", "XK", QAVRO_BIN_DIR);
         norms::InitCentileDefaults(m_ws->Centiles, xk);
-        const Child child{"C1", gender, "-9", {Occasion{2.0f, 86.0f, 12.1f}, Occasion{6.5f, 118.0f, 21.5f},
-                                               Occasion{11.25f, 146.0f, 37.0f}}};
+        const Child child{
+            "C1",
+            gender,
+            "-9",
+            {Occasion{2.0f, 86.0f, 12.1f}, Occasion{6.5f, 118.0f, 21.5f}, Occasion{11.25f, 146.0f, 37.0f}}};
         if (!raw_data_test::FillDatabase(*m_ws, {child}, m_dir.path()))
             qFatal("could not fill the database");
         norms::ResetWorkspace(*m_ws);

@@ -30,6 +30,7 @@
 
 using raw_data_test::Child;
 using raw_data_test::Occasion;
+using raw_data_test::CellCentre;
 
 namespace {
 
@@ -77,14 +78,6 @@ float MeasurementWithScore(engine::Gender g, int m, float age, float target) {
     }
     qFatal("no measurement found");
     return 0;
-}
-
-QPoint CellCentre(const platform::GridControl& grid, int row, int col) {
-    const QPoint inGrid(grid.ColPos(static_cast<std::int16_t>(col)) / 15 +
-                            grid.ColWidth(static_cast<std::int16_t>(col)) / 30,
-                        grid.RowPos(static_cast<std::int16_t>(row)) / 15 +
-                            grid.RowHeight(static_cast<std::int16_t>(row)) / 30);
-    return inGrid - grid.viewport()->pos();
 }
 
 Child Boy(std::vector<Occasion> occasions, std::string dob = "-9") {
@@ -968,6 +961,94 @@ private slots:
         QCOMPARE(ws.Windows.Open(norms::DataWindow), std::int16_t(0));
         QVERIFY(dialogs.Questions().empty());
         QCOMPARE(frmData::Find(main.MdiArea()), static_cast<frmData*>(nullptr));
+    }
+
+    void graphChecksTheColumnBeforeItOpensAChart() {
+        Show({Boy({{4, 105, 17}})});
+        std::vector<norms::PlotKind> opened;
+        std::vector<std::string> captions;
+        Ws().DataCharts.Open = [&](norms::PlotKind k, const std::string& caption, platform::Grid&) {
+            opened.push_back(k);
+            captions.push_back(caption);
+        };
+        // A marked header gives its caption without the mark.
+        DoubleClickCell(0, 2);
+        struct Case {
+            int col;
+            const char* message;
+        };
+        for (const Case& c : {Case{1, "Select plot required please."},
+                              Case{6, "Graphs are not available for plotting by percentile values."},
+                              Case{7, "Graphs are not available for plotting by percentile values."},
+                              Case{2, nullptr}, Case{5, nullptr}}) {
+            m_dialogs.Clear();
+            ClickCell(1, c.col);
+            Press("Graph");
+            if (c.message)
+                QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{c.message});
+            else
+                QVERIFY(m_dialogs.Warnings().empty());
+            QCOMPARE(Ws().DataCharts.DataChartKind, std::int16_t(c.col));
+        }
+        QCOMPARE(opened, (std::vector<norms::PlotKind>{2, 5}));
+        QCOMPARE(captions, (std::vector<std::string>{"Height Norms", "Z(weight) Norms"}));
+        Show({Child{"X1", "-9", "-9", {{4, 105, 17}}}});
+        Press("Graph");
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Please enter 'gender'."});
+    }
+
+    void deleteAllEmptiesTheWindowAndTheResults() {
+        Show({Boy({{4, 105, 17, "01/07/2004"}, {5, 110, 19}})});
+        int resultsClosed = 0;
+        Ws().Windows.Open(norms::HeightResultsWindow) = 1;
+        Ws().Windows.Register(norms::HeightResultsWindow, [&] {
+            ++resultsClosed;
+            Ws().Windows.Open(norms::HeightResultsWindow) = 0;
+        });
+        Ws().ActiveNormKind = engine::NormKindHeight;
+        Ws().Work.WorkLabels[0] = " 1";
+        Ws().HeightResults.ResultLabels[0] = " 2";
+        ClickCell(2, 3);
+        Press("Delete All");
+        QCOMPARE(resultsClosed, 1);
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(0));
+        QCOMPARE(Ws().ActiveNormKind, engine::NormKindNone);
+        QCOMPARE(Ws().Work.WorkLabels[0], std::string());
+        QCOMPARE(Ws().HeightResults.ResultLabels[0], std::string());
+        QCOMPARE(Ws().Current.CurrentDates[0], std::string("-9"));
+        QCOMPARE(Column(2, 2), (std::vector<std::string>{"", ""}));
+        QCOMPARE(Column(0, 2), (std::vector<std::string>{" 1", " 2"}));
+        QCOMPARE(Grid().Row(), std::int16_t(1));
+        QCOMPARE(Grid().Col(), std::int16_t(1));
+        QCOMPARE(Ws().DataChanged, std::int16_t(1));
+        // The labels and the sex stay.
+        QCOMPARE(Form().IdCaption(), std::string(" B1"));
+        QCOMPARE(Ws().CurrentGender, engine::GenderMale);
+    }
+
+    void deleteRowAfterAPressOnTheHeaderChangesNothing() {
+        Show({Boy({{4, 105, 17}, {5, 110, 19}})});
+        ClickCell(1, 2);
+        ClickCell(0, 2);
+        Press("Delete Row");
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(2));
+        QCOMPARE(Cell(1, 2), std::string("105.00"));
+    }
+
+    void theValueBoxWithoutIdAndGender() {
+        // The window as File > New leaves it: loaded, nobody shown.
+        Prepare({Boy({{4, 105, 17}})});
+        records::SetGridCell(Grid(), 1, 2);
+        Ws().DataForm.SavedRow = 1;
+        Ws().DataForm.SavedCol = 2;
+        QTest::mouseClick(Form().ValueBox(), Qt::LeftButton);
+        QTest::keyClicks(Form().ValueBox(), QStringLiteral("9"));
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Please enter 'ID' and 'Gender' first!"});
+        // The box and the cell are emptied, and leaving the box stores the height as missing.
+        QCOMPARE(Form().ValueBox()->text(), QString());
+        QCOMPARE(Cell(1, 2), std::string());
+        ClickCell(1, 3);
+        QCOMPARE(Value(1, records::ColHeight), -9.0f);
     }
 };
 

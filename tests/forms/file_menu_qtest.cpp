@@ -21,6 +21,7 @@
 
 #include "app/frm_main.h"
 #include "modal_script.h"
+#include "raw_data_fixture.h"
 #include "norms/workspace.h"
 #include "platform/dialogs.h"
 #include "platform/file_dialogs.h"
@@ -39,52 +40,18 @@
 namespace {
 
 using platform::Answer;
-const std::string kBin = std::string(QAVRO_BIN_DIR) + "/";
+using raw_data_test::kBin;
 const std::vector<std::string> kNone;
 
-struct Occasion {
-    float age;
-    float height;
-    float weight;
-};
-struct Child {
-    std::string id;
-    std::string gender;
-    std::string dob;
-    std::vector<Occasion> occasions;
-};
+using raw_data_test::Child;
+using raw_data_test::DatabaseOf;
+using raw_data_test::CellCentre;
 
 const std::vector<Child> kChildren = {
     {"A1", "M", "01/02/2010", {{1.00f, 80.0f, 10.5f}, {2.00f, 88.5f, 12.75f}}},
     {"B2", "F", "-9", {{3.50f, 97.25f, 14.0f}, {4.25f, 101.0f, -9.0f}}},
     {"C3", "m", "-9", {{5.00f, 110.0f, 18.5f}}},
 };
-
-records::Database DatabaseOf(const std::vector<Child>& children) {
-    records::Database db;
-    records::ClearDatabase(db);
-    int row = 0;
-    for (std::size_t k = 0; k < children.size(); ++k) {
-        const Child& c = children[k];
-        db.IndividualTable.IndId[k] = c.id;
-        db.IndividualTable.IndGender[k] = c.gender;
-        db.IndividualTable.IndBirthDate[k] = c.dob;
-        db.IndividualTable.IndFirstRow[k] = static_cast<std::int16_t>(row);
-        db.IndividualTable.IndRowCount[k] = static_cast<std::int16_t>(c.occasions.size());
-        for (const Occasion& o : c.occasions) {
-            db.OccasionTable.OccId[row] = c.id;
-            db.OccasionTable.OccGender[row] = c.gender;
-            db.OccasionTable.OccAge[row] = o.age;
-            db.OccasionTable.OccHeight[row] = o.height;
-            db.OccasionTable.OccWeight[row] = o.weight;
-            db.OccasionTable.OccBirthDate[row] = c.dob;
-            ++row;
-        }
-    }
-    db.IndividualCount = static_cast<std::int16_t>(children.size());
-    db.OccasionRowCount = static_cast<std::int16_t>(row);
-    return db;
-}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -110,14 +77,6 @@ std::string Dump(const records::Database& db) {
         out << occ.OccId[r] << '|' << occ.OccGender[r] << '|' << occ.OccAge[r] << '|' << occ.OccHeight[r] << '|'
             << occ.OccWeight[r] << '|' << occ.OccBirthDate[r] << '|' << occ.OccMeasureDate[r] << '\n';
     return out.str();
-}
-
-QPoint CellCentre(const platform::GridControl& grid, int row, int col) {
-    const QPoint inGrid(grid.ColPos(static_cast<std::int16_t>(col)) / 15 +
-                            grid.ColWidth(static_cast<std::int16_t>(col)) / 30,
-                        grid.RowPos(static_cast<std::int16_t>(row)) / 15 +
-                            grid.RowHeight(static_cast<std::int16_t>(row)) / 30);
-    return inGrid - grid.viewport()->pos();
 }
 
 // Steps for the file-type and variable-label dialogs.

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -15,6 +17,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -269,21 +272,27 @@ private slots:
         QCOMPARE(Captions(menu), (QStringList{"Ti&le ", "Ca&scade", "-", "&1 Beta"}));
     }
 
-    // Unmerged edits of the shown individual are unsaved data too: Exit asks for them as well.
-    void exitAsksWhenAnythingIsUnsaved_data() {
+    // Unmerged edits of the shown individual are unsaved data too: Exit and the close box ask for them as
+    // well. Exit skips the window's closing step; the close box closes help with the program.
+    void endAsksWhenAnythingIsUnsaved_data() {
+        QTest::addColumn<bool>("closeBox");
         QTest::addColumn<int>("dataChanged");
         QTest::addColumn<int>("databaseChanged");
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<bool>("asks");
         QTest::addColumn<bool>("ends");
-        QTest::newRow("nothing changed") << 0 << 0 << false << false << true;
-        QTest::newRow("only the shown individual edited, OK") << 1 << 0 << false << true << true;
-        QTest::newRow("only the shown individual edited, Cancel") << 1 << 0 << true << true << false;
-        QTest::newRow("database changed, OK") << 0 << 1 << false << true << true;
-        QTest::newRow("database changed, Cancel") << 1 << 1 << true << true << false;
+        for (const bool box : {false, true}) {
+            const char* how = box ? "close box: " : "Exit: ";
+            QTest::addRow("%snothing changed", how) << box << 0 << 0 << false << false << true;
+            QTest::addRow("%sonly the shown individual edited, OK", how) << box << 1 << 0 << false << true << true;
+            QTest::addRow("%sonly the shown individual edited, Cancel", how) << box << 1 << 0 << true << true << false;
+            QTest::addRow("%sdatabase changed, OK", how) << box << 0 << 1 << false << true << true;
+            QTest::addRow("%sboth, Cancel", how) << box << 1 << 1 << true << true << false;
+        }
     }
 
-    void exitAsksWhenAnythingIsUnsaved() {
+    void endAsksWhenAnythingIsUnsaved() {
+        QFETCH(bool, closeBox);
         QFETCH(int, dataChanged);
         QFETCH(int, databaseChanged);
         QFETCH(bool, cancel);
@@ -291,12 +300,17 @@ private slots:
         QFETCH(bool, ends);
         frmMain& w = Started();
         w.HContents_Click();
+        HelpWindow* help = w.Help();
+        QVERIFY(help && help->isVisible());
         w.Workspace().DataChanged = static_cast<std::int16_t>(dataChanged);
         w.Workspace().DatabaseChanged = static_cast<std::int16_t>(databaseChanged);
         m_dialogs.ScriptAnswer(cancel ? platform::Answer::Cancel : platform::Answer::Ok);
         QSignalSpy ended(&w, &frmMain::EndProgram);
 
-        Item(w, "&File", "E&xit")->trigger();
+        if (closeBox)
+            QCOMPARE(w.close(), ends);
+        else
+            Item(w, "&File", "E&xit")->trigger();
 
         if (asks) {
             QCOMPARE(m_dialogs.Log().size(), size_t(1));
@@ -307,47 +321,10 @@ private slots:
             QVERIFY(m_dialogs.Log().empty());
         }
         QCOMPARE(ended.count(), ends ? 1 : 0);
-        // Exit skips the window's closing step; Cancel leaves everything as it was.
-        QVERIFY(w.isVisible());
-        QVERIFY(w.Help() && w.Help()->isVisible());
+        const bool closed = closeBox && ends;
+        QCOMPARE(w.isVisible(), !closed);
+        QCOMPARE(help->isVisible(), !closed);
         QCOMPARE(w.Workspace().DatabaseChanged, std::int16_t(databaseChanged));
-    }
-
-    void closeBoxAsksWhenAnythingIsUnsaved_data() {
-        QTest::addColumn<int>("dataChanged");
-        QTest::addColumn<int>("databaseChanged");
-        QTest::addColumn<bool>("cancel");
-        QTest::addColumn<bool>("asks");
-        QTest::addColumn<bool>("ends");
-        QTest::newRow("nothing changed") << 0 << 0 << false << false << true;
-        QTest::newRow("shown individual edited, Cancel") << 1 << 0 << true << true << false;
-        QTest::newRow("database changed, Cancel") << 0 << 1 << true << true << false;
-        QTest::newRow("both, OK") << 1 << 1 << false << true << true;
-    }
-
-    void closeBoxAsksWhenAnythingIsUnsaved() {
-        QFETCH(int, dataChanged);
-        QFETCH(int, databaseChanged);
-        QFETCH(bool, cancel);
-        QFETCH(bool, asks);
-        QFETCH(bool, ends);
-        frmMain& w = Started();
-        w.Workspace().DataChanged = static_cast<std::int16_t>(dataChanged);
-        w.Workspace().DatabaseChanged = static_cast<std::int16_t>(databaseChanged);
-        Item(w, "&Help", "Con&tents and Index")->trigger();
-        HelpWindow* help = w.Help();
-        QVERIFY(help && help->isVisible());
-        m_dialogs.ScriptAnswer(cancel ? platform::Answer::Cancel : platform::Answer::Ok);
-        QSignalSpy ended(&w, &frmMain::EndProgram);
-
-        QCOMPARE(w.close(), ends);
-        QCOMPARE(m_dialogs.Questions(),
-                 asks ? std::vector<std::string>{"Exit without saving the modified database?"}
-                      : std::vector<std::string>{});
-        // The help window closes with the program, and stays when the program stays.
-        QCOMPARE(help->isVisible(), !ends);
-        QCOMPARE(w.isVisible(), !ends);
-        QCOMPARE(ended.count(), ends ? 1 : 0);
     }
 
     void helpShowsTheGuide() {
@@ -366,6 +343,53 @@ private slots:
         w.HContents_Click();
         QCOMPARE(w.Help(), help);
         QVERIFY(help->isVisible());
+    }
+
+    void helpHasContentsIndexFindAndHistory() {
+        frmMain& w = Started();
+        w.showNormal();
+        w.setGeometry(40, 40, 1100, 800);
+        w.HContents_Click();
+        HelpWindow* help = w.Help();
+        QVERIFY(help && help->isVisible());
+
+        // Centred over the working area, below the menu bar.
+        const QRect area(w.centralWidget()->mapToGlobal(QPoint(0, 0)), w.centralWidget()->size());
+        QVERIFY(help->frameGeometry().top() >= w.menuBar()->mapToGlobal(QPoint(0, w.menuBar()->height())).y());
+        QVERIFY(area.contains(help->frameGeometry()));
+        QVERIFY(std::abs(help->frameGeometry().center().x() - area.center().x()) <= 1);
+        QVERIFY(std::abs(help->frameGeometry().center().y() - area.center().y()) <= 1);
+
+        QStringList sections;
+        for (int i = 0; i < help->ContentsList()->count(); ++i)
+            sections << help->ContentsList()->item(i)->text();
+        QCOMPARE(sections.size(), 9);
+        QVERIFY(sections.contains(QStringLiteral("Longitudinal norms: Zc, Zv and Za")));
+        QStringList keywords;
+        for (int i = 0; i < help->IndexList()->count(); ++i)
+            keywords << help->IndexList()->item(i)->text();
+        for (const char* k : {"Zc", "bhtb.dat", "system file (.qav)", "Tile", "percentile"})
+            QVERIFY2(keywords.contains(QLatin1String(k)), k);
+        QVERIFY(std::is_sorted(keywords.begin(), keywords.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        }));
+
+        QVERIFY(!help->BackButton()->isEnabled());
+        QVERIFY(help->ShowKeyword(QStringLiteral("Zc")));
+        QCOMPARE(help->Browser()->source().fragment(), QStringLiteral("longitudinal"));
+        QVERIFY(help->BackButton()->isEnabled());
+        help->BackButton()->click();
+        QCOMPARE(help->Browser()->source().fragment(), QString());
+        QVERIFY(help->ForwardButton()->isEnabled());
+        help->ForwardButton()->click();
+        QCOMPARE(help->Browser()->source().fragment(), QStringLiteral("longitudinal"));
+        QVERIFY(!help->ShowKeyword(QStringLiteral("no such keyword")));
+
+        QVERIFY(help->Find(QStringLiteral("bwtg.dat")));
+        QCOMPARE(help->Browser()->textCursor().selectedText(), QStringLiteral("bwtg.dat"));
+        // From the top again after the last place.
+        QVERIFY(help->Find(QStringLiteral("bwtg.dat")));
+        QVERIFY(!help->Find(QStringLiteral("xyzzy")));
     }
 
     void missingHelpFileIsReported() {

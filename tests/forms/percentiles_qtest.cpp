@@ -1,4 +1,5 @@
-// The percentiles dialog offscreen, typed into as a user types, with KX and XK loaded from the program folder.
+// The percentiles dialog offscreen, typed into as a user types, with KX and XK loaded from the program
+// folder.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,8 +31,10 @@ double Deviate(double p) {
 }
 
 QPoint CellCentre(const platform::GridControl& grid, int row, int col) {
-    return QPoint(grid.ColPos(static_cast<std::int16_t>(col)) / 15 + grid.ColWidth(static_cast<std::int16_t>(col)) / 30,
-                  grid.RowPos(static_cast<std::int16_t>(row)) / 15 + grid.RowHeight(static_cast<std::int16_t>(row)) / 30);
+    return QPoint(grid.ColPos(static_cast<std::int16_t>(col)) / 15 +
+                      grid.ColWidth(static_cast<std::int16_t>(col)) / 30,
+                  grid.RowPos(static_cast<std::int16_t>(row)) / 15 +
+                      grid.RowHeight(static_cast<std::int16_t>(row)) / 30);
 }
 
 } // namespace

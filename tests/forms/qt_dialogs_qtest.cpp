@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/wait_cursor.h"
 
 namespace {
@@ -121,6 +124,49 @@ private slots:
             });
             show();
             QVERIFY(!splashVisibleWithBox);
+        }
+    }
+
+    // The screen's file dialog takes the program's settings, asks no overwrite question of its own, and
+    // gives back the chosen path, or "" when cancelled.
+    void screenFileDialog() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        platform::QtFileDialogs files;
+        platform::FileDialogRequest r;
+        r.Filter = "All Files (*.*)|*.*|System Files (*.qav)|*.qav|Text Files (*.txt)|*.txt";
+        r.FilterIndex = 2;
+        r.Title = "Save As";
+        r.FileName = (dir.path() + QStringLiteral("/kids")).toStdString();
+        r.Mode = platform::FileDialogMode::Save;
+        for (const bool accept : {true, false}) {
+            QString title;
+            QStringList filters;
+            QString selected;
+            bool confirms = true;
+            bool saves = false;
+            QTimer::singleShot(0, [&] {
+                auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!d)
+                    return;
+                title = d->windowTitle();
+                filters = d->nameFilters();
+                selected = d->selectedNameFilter();
+                confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
+                saves = d->acceptMode() == QFileDialog::AcceptSave;
+                // QFileDialog::accept is protected: reached through the meta-object, as its button does.
+                if (accept)
+                    QMetaObject::invokeMethod(d, "accept");
+                else
+                    d->reject();
+            });
+            const std::string chosen = files.Show(r);
+            QCOMPARE(title, QStringLiteral("Save As"));
+            QCOMPARE(filters, (QStringList{"All Files (*)", "System Files (*.qav)", "Text Files (*.txt)"}));
+            QCOMPARE(selected, QStringLiteral("System Files (*.qav)"));
+            QVERIFY(!confirms);
+            QVERIFY(saves);
+            QCOMPARE(chosen, accept ? r.FileName : std::string());
         }
     }
 

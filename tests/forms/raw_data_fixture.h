@@ -10,6 +10,7 @@
 #include "norms/reset_workspace.h"
 #include "norms/workspace.h"
 #include "platform/dialogs.h"
+#include "platform/qt/grid_control.h"
 #include "records/system_file.h"
 
 namespace raw_data_test {
@@ -30,8 +31,8 @@ struct Child {
     std::vector<Occasion> occasions;
 };
 
-// Writes the children to a system file in `folder` and reads it into ws's database; false on failure.
-inline bool FillDatabase(norms::Workspace& ws, const std::vector<Child>& children, const QString& folder) {
+// The children as a database, rows in order.
+inline records::Database DatabaseOf(const std::vector<Child>& children) {
     records::Database db;
     records::ClearDatabase(db);
     int row = 0;
@@ -55,6 +56,12 @@ inline bool FillDatabase(norms::Workspace& ws, const std::vector<Child>& childre
     }
     db.IndividualCount = static_cast<std::int16_t>(children.size());
     db.OccasionRowCount = static_cast<std::int16_t>(row);
+    return db;
+}
+
+// Writes the children to a system file in `folder` and reads it into ws's database; false on failure.
+inline bool FillDatabase(norms::Workspace& ws, const std::vector<Child>& children, const QString& folder) {
+    const records::Database db = DatabaseOf(children);
     records::InitColumnLabels(ws.StandardLabels);
     platform::ScriptedDialogs quiet;
     const std::string path = QDir(folder).filePath(QStringLiteral("children.qav")).toStdString();
@@ -66,6 +73,15 @@ inline bool FillDatabase(norms::Workspace& ws, const std::vector<Child>& childre
         records::ReadSystemFile(path, ws.Database, ws.Files, ws.StandardLabels, quiet);
     ws.Database.CurrentIndividual = 0;
     return read.Succeeded;
+}
+
+// The centre of a grid cell in the grid's viewport, where a click lands on it.
+inline QPoint CellCentre(const platform::GridControl& grid, int row, int col) {
+    const QPoint inGrid(grid.ColPos(static_cast<std::int16_t>(col)) / 15 +
+                            grid.ColWidth(static_cast<std::int16_t>(col)) / 30,
+                        grid.RowPos(static_cast<std::int16_t>(row)) / 15 +
+                            grid.RowHeight(static_cast<std::int16_t>(row)) / 30);
+    return inGrid - grid.viewport()->pos();
 }
 
 // The centile defaults without the library: nine lines 0.6667 SD apart.

@@ -7,6 +7,7 @@
 #include "engine/centile_curves.h"
 #include "norms/chart_building.h"
 #include "norms/chart_windows.h"
+#include "norms/percentiles.h"
 #include "norms/workspace.h"
 #include "platform/library.h"
 #include "platform/memory_graph.h"
@@ -84,11 +85,10 @@ TEST_F(Charts, SDChartLinesFollowThePointsRange) {
         float yMax, yMin;
         int top;
     } cases[] = {
-        {0, 0, 3},      // no points: 3 to -3
-        {3.0f, -3.0f, 3},
-        {3.4f, 0.5f, 4},   // up to 3.4: 4 to -2
-        {1.0f, -3.2f, 2},  // down to -3.2: 2 to -4
-        {3.5f, -3.2f, 2},  // both: the low rule wins, the point at 3.5 lies above the top line
+        {0, 0, 3},                         // no points: 3 to -3
+        {3.0f, -3.0f, 3}, {3.4f, 0.5f, 4}, // up to 3.4: 4 to -2
+        {1.0f, -3.2f, 2},                  // down to -3.2: 2 to -4
+        {3.5f, -3.2f, 2}, // both: the low rule wins, the point at 3.5 lies above the top line
         {5.0f, 4.2f, 6},
     };
     for (const Case& c : cases) {
@@ -123,13 +123,11 @@ TEST_F(Charts, MarkedPointsAreDrawnAtTheirAgesAndValuesIncludingTheRangeEnds) {
     } rows[] = {
         {2.0f, "   -1.50*", true},  // exactly GraphAgeFrom
         {12.0f, "    2.25*", true}, // exactly GraphAgeTo
-        {12.01f, "    1.00*", false},
-        {1.99f, "    1.00*", false},
-        {5.0f, "    0.75", false},      // not marked
-        {6.0f, "*", false},             // a cleared score keeps its mark
-        {7.0f, "   -9.00*", false},     // a score the reference could not give is never drawn
-        {8.0f, "-9*", false},
-        {engine::MissingValue, "    0.50*", false}, // no age
+        {12.01f, "    1.00*", false}, {1.99f, "    1.00*", false},
+        {5.0f, "    0.75", false},  // not marked
+        {6.0f, "*", false},         // a cleared score keeps its mark
+        {7.0f, "   -9.00*", false}, // a score the reference could not give is never drawn
+        {8.0f, "-9*", false},         {engine::MissingValue, "    0.50*", false}, // no age
         {9.0f, "  abc*", false},
     };
     for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
@@ -515,6 +513,39 @@ TEST_F(Charts, EveryDrawingIsFollowedByTheWindowsPointsAndARedrawKeepsThem) {
     EXPECT_EQ(w.graph.Drawings(), 2);
     ASSERT_EQ(w.graph.Symbols().size(), 1u);
     EXPECT_NEAR(w.graph.Symbols()[0].y, 1.25, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FinishCentileLines, RebuildsTheCurvesAndRedrawsTheCentileChartsOnlyWithASex) {
+    for (engine::Gender gender : {engine::GenderNone, engine::GenderMale}) {
+        norms::Workspace ws;
+        for (auto* t : {&ws.Reference.HeightReference, &ws.Reference.WeightReference})
+            for (int k = 0; k < t->Capacity(); ++k)
+                t->rows[static_cast<size_t>(k)] = {static_cast<float>(k) * 0.1f, 1.0f, 100.0f, 0.1f};
+        ws.CurrentGender = gender;
+        ws.Centiles.CentileCount = 2;
+        ws.Centiles.CentileZ = {0.0f, -1.0f, 1.0f};
+        ws.Centiles.CentileP = {0.0f, 15.87f, 84.13f};
+        ws.Centiles.CentileLegend = ws.Centiles.CentileP;
+        MemoryGrid grid(51, 8);
+        FakeChartWindow chart(ws, norms::ChartClass::Data, norms::PlotHeight, grid);
+        chart.Open();
+        const int before = chart.graph.Drawings();
+        norms::FinishCentileLines(ws);
+        EXPECT_EQ(ws.Centiles.CentileLegend, (std::vector<float>{0.0f, 84.13f, 15.87f}));
+        if (gender == engine::GenderNone) {
+            EXPECT_EQ(ws.HeightCentileCurves.CurveLastCurve, -1); // the new lines wait for a sex
+            EXPECT_EQ(chart.graph.Drawings(), before);
+        } else {
+            EXPECT_EQ(ws.HeightCentileCurves.CurveLastCurve, 2);
+            EXPECT_EQ(chart.graph.Drawings(), before + 1);
+            EXPECT_EQ(chart.graph.NumSets(), 4);
+            EXPECT_NE(chart.legend.find(" -  84.1"), std::string::npos);
+        }
+    }
 }
 
 } // namespace

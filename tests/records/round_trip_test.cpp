@@ -439,7 +439,8 @@ protected:
         return TablesOf(back);
     }
 
-    void AllRoutes(Database db, const std::string& what) {
+    // Every layout, or (for the large databases) one fixed layout and the full labelled map.
+    void AllRoutes(Database db, const std::string& what, bool everyLayout = true) {
         const Tables in = TablesOf(db);
         {
             const Tables got = Trip(
@@ -476,7 +477,10 @@ protected:
             const Tables want = ThroughScratchFile(in);
             ExpectSame(got, want, what + " scratch file");
         }
-        for (FileLayout layout : {LayoutHtWt, LayoutWtHt, LayoutHt, LayoutWt}) {
+        const std::vector<FileLayout> layouts =
+            everyLayout ? std::vector<FileLayout>{LayoutHtWt, LayoutWtHt, LayoutHt, LayoutWt}
+                        : std::vector<FileLayout>{LayoutWtHt};
+        for (FileLayout layout : layouts) {
             const std::string name = what + " export in layout " + std::to_string(layout);
             const Tables got = Trip(
                 db, name, true,
@@ -494,11 +498,13 @@ protected:
                 });
             ExpectSame(got, ThroughFixedExport(in, layout), name);
         }
-        const std::vector<std::vector<StandardVariable>> maps = {
-            {VarId, VarGender, VarAge, VarHeight, VarWeight, VarDob, VarDom},
+        std::vector<std::vector<StandardVariable>> maps = {
             {VarDom, VarId, VarWeight, VarDob, VarAge, VarGender, VarHeight},
+            {VarId, VarGender, VarAge, VarHeight, VarWeight, VarDob, VarDom},
             {VarId, VarDob, VarDom},
             {VarId, VarAge, VarHeight}};
+        if (!everyLayout)
+            maps.resize(1);
         for (const auto& columns : maps) {
             std::string name = what + " labelled export";
             for (auto v : columns)
@@ -540,6 +546,8 @@ TEST_F(RoundTrip, GeneratedDatabasesComeBackAsWritten) {
 TEST_F(RoundTrip, FullDatabases) {
     Generator gen(7u);
     // What the individuals dialog can make, and what a file can fill.
-    AllRoutes(gen.Make(MaxAddedIndividuals, MaxAddedOccasions), "200 individuals in 10000 rows");
-    AllRoutes(gen.Make(IndividualCapacity, OccasionCapacity), "201 individuals in 10001 rows");
+    // The smaller databases above take every layout; these take the system file, the scratch file, one
+    // fixed layout and the full labelled map, which keeps the test within a few seconds under the sanitizers.
+    AllRoutes(gen.Make(MaxAddedIndividuals, MaxAddedOccasions), "200 individuals in 10000 rows", false);
+    AllRoutes(gen.Make(IndividualCapacity, OccasionCapacity), "201 individuals in 10001 rows", false);
 }

@@ -1,0 +1,246 @@
+// The user's road through the main window: File > Open of a system file, a norm chosen from the Norms menu,
+// measurements picked in the raw-data grid, Run, and the row read in the results window.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/frm_main.h"
+#include "engine/long_norms.h"
+#include "engine/occasion_checks.h"
+#include "engine/reference.h"
+#include "norm_forms_helper.h"
+#include "norms/forms/frm_graph.h"
+#include "norms/forms/frm_norm_sequential.h"
+#include "norms/forms/frm_results.h"
+#include "norms/forms/frm_select.h"
+#include "norms/forms/norm_windows.h"
+#include "platform/file_dialogs.h"
+#include "platform/text.h"
+#include "platform/uniform.h"
+#include "raw_data_fixture.h"
+#include "records/forms/frm_data.h"
+
+using norm_forms_test::Cell;
+using norm_forms_test::ClickCell;
+
+namespace {
+
+raw_data_test::Child Boy(std::vector<raw_data_test::Occasion> occasions) {
+    return {"B1", "M", "-9", std::move(occasions)};
+}
+
+std::vector<raw_data_test::Occasion> Growing() {
+    const float heights[] = {86, 95, 102, 109, 115, 121};
+    const float weights[] = {12, 14, 16, 18, 20, 22};
+    std::vector<raw_data_test::Occasion> out;
+    for (int i = 0; i < 6; ++i)
+        out.push_back({2.0f + static_cast<float>(i), heights[i], weights[i]});
+    return out;
+}
+
+QAction* Item(frmMain& w, const QString& menu, const QString& caption) {
+    for (QAction* m : w.menuBar()->actions())
+        if (m->text() == menu)
+            for (QAction* a : m->menu()->actions())
+                if (a->text() == caption)
+                    return a;
+    return nullptr;
+}
+
+struct Road {
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    platform::ScriptedFileDialogs files;
+    std::unique_ptr<frmMain> main;
+
+    // A system file of the children, written through a workspace of its own.
+    std::string WriteFile(const std::vector<raw_data_test::Child>& children) {
+        norms::Workspace scratch;
+        if (!raw_data_test::FillDatabase(scratch, children, dir.path()))
+            qFatal("could not write the system file");
+        return QDir(dir.path()).filePath("children.qav").toStdString();
+    }
+    void Start() {
+        main = std::make_unique<frmMain>(dialogs, files, raw_data_test::kBin);
+        if (!main->MDIForm_Load())
+            qFatal("the main window did not start");
+        main->show();
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main.get()))
+            qWarning("window not active");
+    }
+    void Open(const std::vector<raw_data_test::Child>& children) {
+        files.ScriptPath(WriteFile(children));
+        Item(*main, "&File", "&Open")->trigger();
+    }
+    void Norms(const char* caption) {
+        QAction* a = Item(*main, "No&rms", QString::fromUtf8(caption));
+        QVERIFY(a);
+        a->trigger();
+    }
+    norms::Workspace& Ws() { return main->Workspace(); }
+    frmData* Data() { return frmData::Find(main->MdiArea()); }
+    norms::forms::NormWindows& Windows() { return main->NormWindows(); }
+    void ClickData(int row, int col) {
+        platform::GridControl& g = *Data()->GridControl();
+        ClickCell(g, row, col);
+    }
+};
+
+// The engine's Zc, Zv, Za of height SD scores at the ages, checked and computed directly.
+engine::NormResult DirectHeight(const std::vector<std::pair<float, float>>& points) {
+    engine::NormRequest r;
+    for (std::size_t s = 0; s < points.size(); ++s) {
+        r.NormSelection[s][engine::SelAge] = points[s].first;
+        r.NormSelection[s][engine::SelZHeight] = points[s].second;
+    }
+    r.NormSelectionCount = static_cast<std::int16_t>(points.size());
+    platform::ScriptedDialogs d;
+    std::int16_t adolescent = 0, fail = 0, stop = 0;
+    engine::CheckOccasions(r, engine::NormKindHeight, engine::GenderMale, adolescent, fail, d);
+    engine::NormResult out;
+    platform::Uniform u;
+    (adolescent ? engine::LongNormsTeen : engine::LongNormsFull)(r.NormSelectionCount, engine::NormKindHeight,
+                                                                 r.NormSelection, engine::GenderMale, out, stop, u, d);
+    return out;
+}
+
+} // namespace
+
+class NormsRoadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void heightOnSelectedHeightThenEveryWeightOnHeightAndWeight() {
+        Road road;
+        road.Start();
+        road.Open({Boy(Growing())});
+        QVERIFY(road.Data());
+        road.Data()->parentWidget()->resize(700, 420);
+        road.Norms("Height on selected height");
+        frmSelect* sel = road.Windows().Selection(norms::SelectHtWindow);
+        QVERIFY(sel);
+        QCOMPARE(road.Ws().ActiveNormKind, engine::NormKindHeight);
+        QCOMPARE(road.Ws().SelectDialogOpen, std::int16_t{1});
+        road.ClickData(5, 2);
+        ClickCell(sel->GrdResp(), 1, 2);
+        road.ClickData(1, 2);
+        ClickCell(sel->GrdPred(), 1, 2);
+        road.ClickData(3, 2);
+        ClickCell(sel->GrdPred(), 2, 2);
+        QTest::mouseClick(sel->cmdRun(), Qt::LeftButton);
+        QCOMPARE(road.dialogs.Warnings(), std::vector<std::string>{});
+        frmResults* hb = road.Windows().Results(norms::HeightResultsWindow);
+        QVERIFY(hb);
+        QCOMPARE(hb->parentWidget()->windowTitle(), QString("Results for Height "));
+        QCOMPARE(Cell(hb->Grid(), 1, 0), std::string(" 5"));
+        QCOMPARE(Cell(hb->Grid(), 1, 1), std::string("6.00"));
+        QCOMPARE(Cell(hb->Grid(), 1, 2), std::string("4.00"));
+        QCOMPARE(Cell(hb->Grid(), 1, 3), std::string("2.00"));
+        const auto& occ = road.Ws().Current.CurrentOccasions;
+        const engine::NormResult direct = DirectHeight(
+            {{2.0f, occ[0][records::ColZHeight]}, {4.0f, occ[2][records::ColZHeight]}, {6.0f, occ[4][records::ColZHeight]}});
+        const auto& row = road.Ws().HeightResults.ResultValues[0];
+        QCOMPARE(row[norms::ResZc], direct.NormZ[1]);
+        QCOMPARE(row[norms::ResZv], direct.NormZ[2]);
+        QCOMPARE(row[norms::ResZa], direct.NormZ[3]);
+        QCOMPARE(Cell(hb->Grid(), 1, 5), text::Format(direct.NormZ[1], "##0.00"));
+        QCOMPARE(Cell(hb->Grid(), 1, 6), text::Format(engine::ZToPercentile(direct.NormZ[1]), "##0.00"));
+
+        // Marked and charted: the Graph of the Zc column opens its chart window.
+        hb->parentWidget()->resize(700, 300);
+        norm_forms_test::DoubleClickCell(hb->Grid(), 0, 5);
+        QCOMPARE(Cell(hb->Grid(), 1, 5).back(), '*');
+        ClickCell(hb->Grid(), 1, 5);
+        QTest::mouseClick(hb->cmdGraph(), Qt::LeftButton);
+        QCOMPARE(road.Ws().NormCharts.HeightChartOpen[0], std::int16_t{1});
+        bool charted = false;
+        for (QMdiSubWindow* child : road.main->MdiArea()->subWindowList())
+            charted = charted || child->windowTitle() == "Z(conditional) for height";
+        QVERIFY(charted);
+
+        // The second road: every weight on the current height and the previous weight.
+        road.Norms("Every weight on current height and previous weight");
+        QTRY_VERIFY(!road.Windows().Selection(norms::SelectHtWindow));
+        QCOMPARE(road.Ws().SelectDialogOpen, std::int16_t{0});
+        QCOMPARE(road.Ws().ActiveNormKind, engine::NormKindWeightOnHeight);
+        frmNormSequential* wh = road.Windows().Sequential(norms::NormWhWindow);
+        QVERIFY(wh);
+        QTest::mouseClick(wh->cmdRun(), Qt::LeftButton);
+        QCOMPARE(road.dialogs.Warnings(), std::vector<std::string>{});
+        frmResults* rw = road.Windows().Results(norms::WhResultsWindow);
+        QVERIFY(rw);
+        QCOMPARE(road.Ws().WhResults.ResultRowCount, std::int16_t{5});
+        QCOMPARE(Cell(rw->Grid(), 5, 0), std::string(" 6"));
+        QCOMPARE(Cell(rw->Grid(), 5, 1), std::string("7.00"));
+        QCOMPARE(Cell(rw->Grid(), 5, 2), std::string("6.00"));
+        QCOMPARE(Cell(rw->Grid(), 5, 5), std::string("7.00"));
+        QCOMPARE(Cell(rw->Grid(), 5, 6), std::string());
+        const auto& r5 = road.Ws().WhResults.ResultValues[4];
+        QVERIFY(r5[norms::WhZc] != engine::MissingValue);
+        QCOMPARE(r5[norms::WhPctZc], engine::ZToPercentile(r5[norms::WhZc]));
+    }
+
+    void theNormsMenuWantsAnIdAndAGender() {
+        Road road;
+        road.Start();
+        road.Norms("Every height on previous height");
+        QCOMPARE(road.dialogs.Warnings(), std::vector<std::string>{"Please enter 'ID' and 'Gender'!"});
+        QVERIFY(road.Data()); // asking for its labels opened the raw-data window, empty
+        QVERIFY(!road.Windows().Dialog(norms::NormHt1Window));
+        QCOMPARE(road.Ws().ActiveNormKind, engine::NormKindNone);
+    }
+
+    void theNormsMenuSortsAndDropsOccasionsWithoutAnAge() {
+        Road road;
+        road.Start();
+        // Out of order, with one occasion that holds nothing but its missing age.
+        road.Open({Boy({{5, 109, 18}, {-9, -9, -9}, {2, 86, 12}, {3, 95, 14}})});
+        road.Norms("Every height on previous height");
+        frmNormSequential* d = road.Windows().Sequential(norms::NormHt1Window);
+        QVERIFY(d);
+        QCOMPARE(road.dialogs.Questions(), std::vector<std::string>{});
+        QCOMPARE(d->WorkRowCount(), std::int16_t{3});
+        QCOMPARE(Cell(d->Grid(), 1, 1), std::string("2.00"));
+        QCOMPARE(Cell(d->Grid(), 3, 1), std::string("5.00"));
+        QCOMPARE(road.Ws().DataChanged, std::int16_t{1});
+        QCOMPARE(road.Ws().ActiveNormKind, engine::NormKindHeight);
+        // Choosing it again closes it and opens it anew: one norm dialog at a time.
+        road.Norms("Every height on previous two heights");
+        QTRY_VERIFY(!road.Windows().Dialog(norms::NormHt1Window));
+        QVERIFY(road.Windows().Sequential(norms::NormHt2Window));
+        QCOMPARE(road.Ws().Windows.Open(norms::NormHt1Window), std::int16_t{0});
+    }
+
+    void occasionsWithoutAnAgeThatHoldValuesGoOnlyAfterOk() {
+        Road road;
+        road.Start();
+        road.Open({Boy({{2, 86, 12}, {-9, 101, -9}, {3, 95, 14}})});
+        road.dialogs.ScriptAnswer(platform::Answer::Cancel);
+        road.Norms("Every height on previous height");
+        QCOMPARE(road.dialogs.Questions().size(), std::size_t{1});
+        QVERIFY(!road.Windows().Dialog(norms::NormHt1Window));
+        QCOMPARE(road.Ws().Current.CurrentOccasionCount, std::int16_t{3});
+        road.dialogs.ScriptAnswer(platform::Answer::Ok);
+        road.Norms("Every height on previous height");
+        QVERIFY(road.Windows().Sequential(norms::NormHt1Window));
+        QCOMPARE(road.Ws().Current.CurrentOccasionCount, std::int16_t{2});
+    }
+
+    void aPickBeforeTheMenuSortedIsNotPlaced() {
+        Road road;
+        road.Start();
+        road.Open({Boy(Growing())});
+        road.Data()->parentWidget()->resize(700, 420);
+        road.Norms("Height on selected height");
+        road.ClickData(2, 2);
+        road.Norms("Height on selected height");
+        frmSelect* sel = road.Windows().Selection(norms::SelectHtWindow);
+        ClickCell(sel->GrdResp(), 1, 2);
+        QCOMPARE(Cell(sel->GrdResp(), 1, 0), std::string());
+    }
+};
+
+QTEST_MAIN(NormsRoadTest)
+#include "norms_road_qtest.moc"
