@@ -50,10 +50,11 @@ bool CheckAndRun(Workspace& ws, engine::NormKind kind, WindowId results, platfor
     if (wh) {
         std::int16_t weights = 0;
         std::int16_t heights = 0;
-        engine::CheckOccasionsWh(ws.Request, kind, ws.CurrentGender, ws.Flags.AdolescentModel, failFlag, weights,
-                                 heights, dialogs);
+        engine::CheckOccasionsWh(ws.Request, kind, ws.CurrentGender, ws.Flags.AdolescentModel, failFlag,
+                                 weights, heights, dialogs);
     } else {
-        engine::CheckOccasions(ws.Request, kind, ws.CurrentGender, ws.Flags.AdolescentModel, failFlag, dialogs);
+        engine::CheckOccasions(ws.Request, kind, ws.CurrentGender, ws.Flags.AdolescentModel, failFlag,
+                               dialogs);
     }
     if (failFlag == 1)
         return false;

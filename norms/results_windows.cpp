@@ -97,12 +97,14 @@ void SortResultRows(ResultTable& table, platform::Grid& grid) {
 }
 
 void ClearResults(ResultTable& table, platform::Grid& grid) {
-    records::ClearTableRows(table.ResultLabels, table.ResultValues, ResultCapacity - 1, 9, grid);
+    records::ClearTableRows(table.ResultLabels, table.ResultValues, ResultCapacity - 1,
+                            records::ResultLastColumn, grid);
     table.ResultRowCount = 0;
 }
 
-std::optional<int> ToggleResultMark(const ResultsWindowDef& def, std::int16_t rowCount, std::int16_t pressedRow,
-                                    std::int16_t savedRow, std::int16_t savedCol, platform::Grid& grid) {
+std::optional<int> ToggleResultMark(const ResultsWindowDef& def, std::int16_t rowCount,
+                                    std::int16_t pressedRow, std::int16_t savedRow, std::int16_t savedCol,
+                                    platform::Grid& grid) {
     if (pressedRow > rowCount || !IsZColumn(def, savedCol))
         return std::nullopt;
     const int last = std::min<int>(rowCount, grid.Rows() - 1);

@@ -39,7 +39,7 @@ struct ResultsWindowDef {
     int Width;            // twips
     double HeightDivisor; // the height is 6000 twips divided by this
     std::array<const char*, 11> Headers;
-    std::array<char, 11> ColumnMeasure; // '8', '7' or '6': which text width the column takes
+    std::array<char, 11> ColumnMeasure;  // '8', '7' or '6': which text width the column takes
     std::array<GroupLabelDef, 5> Groups; // Name nullptr past the last
     std::array<int, 3> ZColumns;         // the grid columns that can be marked and charted; 0 past the last
     int FirstChartColumn;                // columns before it: "Select plot required please."
@@ -66,8 +66,9 @@ void ClearResults(ResultTable& table, platform::Grid& grid);
 
 // The double click: toggles the plot mark of the cell current at the press, or of the whole column when
 // the press fell in the header row, and puts the current cell back. Returns the column toggled.
-std::optional<int> ToggleResultMark(const ResultsWindowDef& def, std::int16_t rowCount, std::int16_t pressedRow,
-                                    std::int16_t savedRow, std::int16_t savedCol, platform::Grid& grid);
+std::optional<int> ToggleResultMark(const ResultsWindowDef& def, std::int16_t rowCount,
+                                    std::int16_t pressedRow, std::int16_t savedRow, std::int16_t savedCol,
+                                    platform::Grid& grid);
 
 // The Graph button's checks on the current column: the chart kind (column - 5: 0 Zc, 2 Zv, 4 Za; frmWh
 // 0) with its caption, or nothing after the message.

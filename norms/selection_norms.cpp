@@ -151,7 +151,7 @@ void WriteRequest(engine::NormRequest& request, const std::vector<Entry>& entrie
 
 // The request of frmSelectWh, or nothing after its message.
 std::optional<std::vector<Entry>> WeightOnHeightEntries(const SelectionNormDef& def, NormWorkTable& work,
-                                                       platform::Dialogs& dialogs) {
+                                                        platform::Dialogs& dialogs) {
     std::vector<Entry> e;
     for (int s = 0; s < ResponseSlot; ++s) {
         if (Label(work, s).empty())
@@ -372,9 +372,9 @@ void RunSelectionNorm(const SelectionNormDef& def, Workspace& ws, const Selectio
                 continue;
             const auto& a = Slot(work, i);
             const auto& b = Slot(work, j);
-            const bool same = def.WeightOnHeight
-                                  ? bothEqual(a[ColZHeight], b[ColZHeight]) || bothEqual(a[ColZWeight], b[ColZWeight])
-                                  : bothEqual(a[z], b[z]);
+            const bool same = def.WeightOnHeight ? bothEqual(a[ColZHeight], b[ColZHeight]) ||
+                                                       bothEqual(a[ColZWeight], b[ColZWeight])
+                                                 : bothEqual(a[z], b[z]);
             if (same) {
                 dialogs.Warn(SamePredictorsMessage);
                 return;

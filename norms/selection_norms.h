@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/types.h"
-#include "norms/norm_dialogs.h"
 #include "norms/data_links.h"
+#include "norms/norm_dialogs.h"
 #include "norms/window_registry.h"
 #include "platform/grid.h"
 
@@ -28,9 +28,9 @@ struct SelectionNormDef {
     bool WeightOnHeight; // frmSelectWh: predictors of both kinds, a weight response
     const char* NoteFirst;
     const char* NoteSecond;
-    const char* Measure;    // the header of the measurement column of the response grid
-    PickType ResponsePick;  // the pick the response (and, but in frmSelectWh, the predictors) take
-    int ZColumn;            // the SD-score column of the response
+    const char* Measure;   // the header of the measurement column of the response grid
+    PickType ResponsePick; // the pick the response (and, but in frmSelectWh, the predictors) take
+    int ZColumn;           // the SD-score column of the response
     WindowId Results;
     const char* MissingResponseMessage;
     const char* MissingPredictorsMessage;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "norms/workspace.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 #include "records/grid_routines.h"
-#include "norms/workspace.h"
 
 namespace norms {
 
@@ -73,7 +73,8 @@ std::int16_t LoadWorkGrid(const SequentialNormDef& def, Workspace& ws, platform:
         WriteCell(grid, 0, c, def.Headers[static_cast<std::size_t>(c)]);
     const int n = std::clamp<int>(ws.Current.CurrentOccasionCount, 0, records::CurrentOccasionCapacity);
     for (int r = 0; r < n; ++r) {
-        ws.Work.WorkLabels[static_cast<std::size_t>(r)] = ws.Current.CurrentLabels[static_cast<std::size_t>(r)];
+        ws.Work.WorkLabels[static_cast<std::size_t>(r)] =
+            ws.Current.CurrentLabels[static_cast<std::size_t>(r)];
         WriteCell(grid, r + 1, 0, ws.Work.WorkLabels[static_cast<std::size_t>(r)]);
     }
     for (int r = 0; r < n; ++r)

@@ -31,7 +31,7 @@ struct SequentialNormDef {
     engine::NormKind Kind;
     std::array<const char*, 4> Headers; // nullptr past the last column
     std::int16_t LastCol;
-    std::array<int, 2> ShownColumns;    // the OccasionColumn of grid columns 2 and 3; -1 none
+    std::array<int, 2> ShownColumns; // the OccasionColumn of grid columns 2 and 3; -1 none
     // Layout, twips.
     int Width, Height, NoteLeft, GridLeft, GridWidth, ButtonLeft;
     int WindowRows;                    // rows per request, the response last

@@ -27,7 +27,8 @@ int TextHeightTwips(const QFont& font, const char* text) {
 }
 
 void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(platform::Twips(left), platform::Twips(top), platform::Twips(width), platform::Twips(height));
+    w->setGeometry(platform::Twips(left), platform::Twips(top), platform::Twips(width),
+                   platform::Twips(height));
 }
 
 void PlaceTwips(QWidget* w, int left, int top) {

@@ -32,7 +32,7 @@ frmNormSequential::frmNormSequential(norms::WindowId window, norms::Workspace& w
     m_lblNote = new QLabel(this);
     m_lblNote->setObjectName(QStringLiteral("lblNote"));
     m_grid = new platform::GridControl(this);
-    m_grid->setObjectName(m_def.LastCol == 3 ? QStringLiteral("GrdDatWh")
+    m_grid->setObjectName(m_def.LastCol == 3                     ? QStringLiteral("GrdDatWh")
                           : m_def.Kind == engine::NormKindHeight ? QStringLiteral("GrdDatHt")
                                                                  : QStringLiteral("GrdDatWt"));
     auto button = [this](const char* name, const char* caption, int top) {

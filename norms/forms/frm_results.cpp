@@ -37,7 +37,8 @@ QWidget* Frame(QWidget* form) {
 
 } // namespace
 
-frmResults::frmResults(norms::WindowId window, norms::Workspace& ws, platform::Dialogs& dialogs, QWidget* parent)
+frmResults::frmResults(norms::WindowId window, norms::Workspace& ws, platform::Dialogs& dialogs,
+                       QWidget* parent)
     : QWidget(parent), m_def(norms::ResultsWindow(window)), m_ws(ws), m_dialogs(dialogs) {
     setObjectName(QString::fromUtf8(m_def.FormName));
     setWindowTitle(QString::fromUtf8(m_def.Caption));
@@ -97,8 +98,9 @@ norms::ResultTable& frmResults::Table() {
 
 void frmResults::Form_Load() {
     const int screenTwips = QGuiApplication::primaryScreen()->geometry().height() * platform::TwipsPerPixel;
-    norms::forms::PlaceMdiChild(Frame(this), 0, static_cast<int>(std::lround(m_def.TopOfScreen * screenTwips)),
-                                m_def.Width, static_cast<int>(std::lround(6000.0 / m_def.HeightDivisor)));
+    norms::forms::PlaceMdiChild(Frame(this), 0,
+                                static_cast<int>(std::lround(m_def.TopOfScreen * screenTwips)), m_def.Width,
+                                static_cast<int>(std::lround(6000.0 / m_def.HeightDivisor)));
     setFont(FormFont(m_ws.WindowFontSize));
     m_grid->SetRows(501);
     m_grid->SetCols(11);
@@ -128,7 +130,8 @@ void frmResults::LayoutGrid() {
     for (QPushButton* b : {m_cmdDelete, m_cmdClear, m_cmdSort, m_cmdGraph}) {
         WidgetFont bf(b);
         records::CopyFormFont(bf, form);
-        const int w = TextWidthTwips(b->font(), b->text().toUtf8().constData()) + 24 * platform::TwipsPerPixel;
+        const int w =
+            TextWidthTwips(b->font(), b->text().toUtf8().constData()) + 24 * platform::TwipsPerPixel;
         PlaceTwips(b, left, 0, w, static_cast<int>(std::lround(0.98 * p1)));
         left += w;
     }
@@ -185,7 +188,7 @@ void frmResults::Form_Unload() {
     auto& cascades = m_ws.Cascades;
     (m_def.Window == norms::HeightResultsWindow   ? cascades.HeightChartCascade
      : m_def.Window == norms::WeightResultsWindow ? cascades.WeightChartCascade
-                                                   : cascades.WhChartCascade) = 0;
+                                                  : cascades.WhChartCascade) = 0;
     m_ws.Windows.Open(m_def.Window) = 0;
     m_ws.Windows.Register(m_def.Window, {});
     m_ws.ResultGrids.Set(m_def.Window, nullptr);

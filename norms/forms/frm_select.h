@@ -20,8 +20,8 @@ struct Workspace;
 class frmSelect : public QWidget {
     Q_OBJECT
 public:
-    frmSelect(norms::WindowId window, norms::Workspace& ws, platform::Dialogs& dialogs, norms::NormRunHost& host,
-              QWidget* parent = nullptr);
+    frmSelect(norms::WindowId window, norms::Workspace& ws, platform::Dialogs& dialogs,
+              norms::NormRunHost& host, QWidget* parent = nullptr);
     ~frmSelect() override;
 
     const norms::SelectionNormDef& Def() const { return m_def; }

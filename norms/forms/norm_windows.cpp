@@ -62,7 +62,9 @@ void InstallResultChartRoutes(QMdiArea* area, Workspace& ws) {
         else
             RefreshCurrentWtNormChart(ws);
     };
-    routes.CloseResultCharts = [&ws](WindowId results) { UnloadChartClass(ws, ChartClassOfResults(results)); };
+    routes.CloseResultCharts = [&ws](WindowId results) {
+        UnloadChartClass(ws, ChartClassOfResults(results));
+    };
 }
 
 NormWindows::NormWindows(QMdiArea* area, Workspace& ws, platform::Dialogs& dialogs)

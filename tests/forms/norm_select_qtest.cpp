@@ -82,18 +82,27 @@ private slots:
             std::vector<std::string> pred;
         };
         const QList<Case> cases = {
-            {norms::SelectHtWindow, "Height on selected height",
-             "Click on the height measurement you want in raw data and click into one  cell of the tables below "
+            {norms::SelectHtWindow,
+             "Height on selected height",
+             "Click on the height measurement you want in raw data and click into one  cell of the tables "
+             "below "
              "and repeat for response and predictors.",
-             432, {"Occ.", "Age", "Height"}},
-            {norms::SelectWtWindow, "Weight on selected weight",
-             "Click on the weight measurement you want in raw data and click into  one cell of the tables below "
+             432,
+             {"Occ.", "Age", "Height"}},
+            {norms::SelectWtWindow,
+             "Weight on selected weight",
+             "Click on the weight measurement you want in raw data and click into  one cell of the tables "
+             "below "
              "and repeat for response and predictors.",
-             432, {"Occ.", "Age", "Weight"}},
-            {norms::SelectWhWindow, "Weight on selected weight and height",
-             "Click on the weight measurement you want in raw data and click into one  cell of the tables below "
+             432,
+             {"Occ.", "Age", "Weight"}},
+            {norms::SelectWhWindow,
+             "Weight on selected weight and height",
+             "Click on the weight measurement you want in raw data and click into one  cell of the tables "
+             "below "
              "and repeat for response and predictors.",
-             460, {"Occ.", "Age", "Height", "Weight"}},
+             460,
+             {"Occ.", "Age", "Height", "Weight"}},
         };
         for (const Case& c : cases) {
             Fixture fx;
@@ -135,9 +144,9 @@ private slots:
     void twoClicksPlaceAndRunNormsTheRequest() {
         Fixture fx;
         frmSelect& d = fx.Open(norms::SelectHtWindow);
-        fx.Place(d.GrdResp(), 7, 2, 1, 1);       // occasion 7's height as response, by its Age cell
-        fx.Place(d.GrdPred(), 5, 2, 3, 2);       // occasion 5 into row 3
-        fx.Place(d.GrdPred(), 2, 2, 1, 2);       // occasion 2 into row 1
+        fx.Place(d.GrdResp(), 7, 2, 1, 1); // occasion 7's height as response, by its Age cell
+        fx.Place(d.GrdPred(), 5, 2, 3, 2); // occasion 5 into row 3
+        fx.Place(d.GrdPred(), 2, 2, 1, 2); // occasion 2 into row 1
         QCOMPARE(Cell(d.GrdResp(), 1, 0), std::string(" 7"));
         QCOMPARE(Cell(d.GrdResp(), 1, 1), std::string("8.00"));
         QCOMPARE(Cell(d.GrdResp(), 1, 2), std::string("127.00"));
@@ -190,9 +199,10 @@ private slots:
         Fixture fx;
         frmSelect& d = fx.Open(norms::SelectWhWindow);
         QTest::mouseClick(d.cmdDelC(), Qt::LeftButton);
-        QCOMPARE(fx.dialogs.Warnings(),
-                 std::vector<std::string>{"Please click on the measurement you want to delete and then click on "
-                                          "the 'Delete Cell' button."});
+        QCOMPARE(
+            fx.dialogs.Warnings(),
+            std::vector<std::string>{"Please click on the measurement you want to delete and then click on "
+                                     "the 'Delete Cell' button."});
         fx.Place(d.GrdResp(), 6, 3, 1, 2);
         fx.Place(d.GrdPred(), 3, 2, 1, 2);
         fx.Place(d.GrdPred(), 3, 3, 1, 3);

@@ -89,7 +89,8 @@ private slots:
         QVERIFY(hb);
         QCOMPARE(fx.ws.HeightResults.ResultRowCount, std::int16_t{3});
         QCOMPARE(Cell(hb->Grid(), 3, 0), std::string(" 4"));
-        QCOMPARE(fx.dialogs.Warnings(), std::vector<std::string>{"There may exit missing values. Please try again."});
+        QCOMPARE(fx.dialogs.Warnings(),
+                 std::vector<std::string>{"There may exit missing values. Please try again."});
         QCOMPARE(fx.dialogs.UnderHourglass, std::vector<bool>{true});
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(refreshes, 1);

@@ -102,8 +102,8 @@ engine::NormResult DirectHeight(const std::vector<std::pair<float, float>>& poin
     engine::CheckOccasions(r, engine::NormKindHeight, engine::GenderMale, adolescent, fail, d);
     engine::NormResult out;
     platform::Uniform u;
-    (adolescent ? engine::LongNormsTeen : engine::LongNormsFull)(r.NormSelectionCount, engine::NormKindHeight,
-                                                                 r.NormSelection, engine::GenderMale, out, stop, u, d);
+    (adolescent ? engine::LongNormsTeen : engine::LongNormsFull)(
+        r.NormSelectionCount, engine::NormKindHeight, r.NormSelection, engine::GenderMale, out, stop, u, d);
     return out;
 }
 
@@ -139,8 +139,9 @@ private slots:
         QCOMPARE(Cell(hb->Grid(), 1, 2), std::string("4.00"));
         QCOMPARE(Cell(hb->Grid(), 1, 3), std::string("2.00"));
         const auto& occ = road.Ws().Current.CurrentOccasions;
-        const engine::NormResult direct = DirectHeight(
-            {{2.0f, occ[0][records::ColZHeight]}, {4.0f, occ[2][records::ColZHeight]}, {6.0f, occ[4][records::ColZHeight]}});
+        const engine::NormResult direct = DirectHeight({{2.0f, occ[0][records::ColZHeight]},
+                                                        {4.0f, occ[2][records::ColZHeight]},
+                                                        {6.0f, occ[4][records::ColZHeight]}});
         const auto& row = road.Ws().HeightResults.ResultValues[0];
         QCOMPARE(row[norms::ResZc], direct.NormZ[1]);
         QCOMPARE(row[norms::ResZv], direct.NormZ[2]);

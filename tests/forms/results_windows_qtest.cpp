@@ -43,7 +43,8 @@ struct Fixture {
             const float ages[] = {age - 2, age - 1, age};
             for (int s = 0; s < 3; ++s) {
                 r.NormSelection[s][engine::SelAge] = ages[s];
-                r.NormSelectionLabels[s] = std::string(1, ' ').append(std::to_string(static_cast<int>(ages[s])));
+                r.NormSelectionLabels[s] =
+                    std::string(1, ' ').append(std::to_string(static_cast<int>(ages[s])));
             }
             r.NormSelectionCount = 3;
             engine::NormResult res;
@@ -69,11 +70,23 @@ private slots:
             QStringList groups;
         };
         const QList<Case> cases = {
-            {norms::HeightResultsWindow, "Results for Height ", 0.5, 8880, 2264,
+            {norms::HeightResultsWindow,
+             "Results for Height ",
+             0.5,
+             8880,
+             2264,
              {"Final Occasion", "Earlier Occasions", "Conditional", "Velocity", "Acceleration"}},
-            {norms::WeightResultsWindow, "Results for Weight ", 0.52, 8880, 2308,
+            {norms::WeightResultsWindow,
+             "Results for Weight ",
+             0.52,
+             8880,
+             2308,
              {"Final Occasion", "Earlier Occasions", "Conditional", "Velocity", "Acceleration"}},
-            {norms::WhResultsWindow, "Results for weight conditional on Height and/or Weight", 0.54, 8964, 2308,
+            {norms::WhResultsWindow,
+             "Results for weight conditional on Height and/or Weight",
+             0.54,
+             8964,
+             2308,
              {"Final Occasion", "Earlier occasions of Wt", "Occasions of Ht", "Conditional"}},
         };
         for (const Case& c : cases) {
@@ -100,7 +113,8 @@ private slots:
                 if (QLabel* l = f.GroupLabel(i)) {
                     groups << l->text();
                     // Each caption fits its label.
-                    QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
+                    QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(),
+                             qPrintable(l->text()));
                 }
             QCOMPARE(groups, c.groups);
             for (QPushButton* b : {f.cmdDelete(), f.cmdClear(), f.cmdSort(), f.cmdGraph()})
@@ -129,7 +143,9 @@ private slots:
         frmResults& f = fx.Open(norms::HeightResultsWindow);
         fx.AddRows(f, {5, 6, 7});
         std::vector<std::pair<norms::WindowId, int>> refreshed;
-        fx.ws.ResultCharts.RefreshNormChart = [&](norms::WindowId w, std::int16_t k) { refreshed.push_back({w, k}); };
+        fx.ws.ResultCharts.RefreshNormChart = [&](norms::WindowId w, std::int16_t k) {
+            refreshed.push_back({w, k});
+        };
         DoubleClickCell(f.Grid(), 0, 5);
         QCOMPARE(Cell(f.Grid(), 0, 5), std::string("   Z*"));
         for (int r = 1; r <= 3; ++r)
@@ -191,7 +207,8 @@ private slots:
         frmResults& hb = fx.Open(norms::HeightResultsWindow);
         fx.AddRows(hb, {5});
         std::vector<std::string> opened;
-        fx.ws.ResultCharts.OpenResultChart = [&](norms::WindowId w, std::int16_t kind, const std::string& caption) {
+        fx.ws.ResultCharts.OpenResultChart = [&](norms::WindowId w, std::int16_t kind,
+                                                 const std::string& caption) {
             opened.push_back(std::to_string(w) + " " + std::to_string(kind) + " " + caption);
         };
         ClickCell(hb.Grid(), 1, 3);

@@ -85,8 +85,8 @@ TEST(ResultsWindows, UnmarkingOneCellUnmarksTheHeaderOnly) {
 TEST(ResultsWindows, DoubleClickOutsideAZColumnOrBelowTheRowsChangesNothing) {
     for (norms::WindowId w : {norms::HeightResultsWindow, norms::WhResultsWindow}) {
         Results r({3, 4}, w);
-        const std::vector<int> notZ = w == norms::WhResultsWindow ? std::vector<int>{0, 1, 5, 7, 10}
-                                                                  : std::vector<int>{0, 1, 4, 6, 10};
+        const std::vector<int> notZ =
+            w == norms::WhResultsWindow ? std::vector<int>{0, 1, 5, 7, 10} : std::vector<int>{0, 1, 4, 6, 10};
         for (int c : notZ)
             EXPECT_FALSE(r.DoubleClick(1, static_cast<std::int16_t>(c))) << c;
         EXPECT_FALSE(r.DoubleClick(3, w == norms::WhResultsWindow ? 9 : 5));

@@ -93,7 +93,9 @@ struct Dialog {
         return out;
     }
     norms::ResultTable& Results() { return norms::ResultsOf(ws, def->Results); }
-    float Z(int occasion, int col) { return ws.Current.CurrentOccasions[static_cast<std::size_t>(occasion - 1)][col]; }
+    float Z(int occasion, int col) {
+        return ws.Current.CurrentOccasions[static_cast<std::size_t>(occasion - 1)][col];
+    }
 };
 
 constexpr int H = PickHeight;
@@ -159,7 +161,9 @@ TEST(SelectionNorms, APickIsDroppedWhenItsOccasionNoLongerHoldsIt) {
                 o.height += 1.5f;
             ShowIndividual(ws, other);
         },
-        [](norms::Workspace& ws) { std::swap(ws.Current.CurrentOccasions[2], ws.Current.CurrentOccasions[5]); },
+        [](norms::Workspace& ws) {
+            std::swap(ws.Current.CurrentOccasions[2], ws.Current.CurrentOccasions[5]);
+        },
         [](norms::Workspace& ws) {
             for (int r = 2; r < 11; ++r)
                 ws.Current.CurrentOccasions[r] = ws.Current.CurrentOccasions[r + 1];
@@ -186,7 +190,8 @@ TEST(SelectionNorms, WeightOnHeightResponsePlacementLeavesThePickArmed) {
     d.ClickPredictor(1, 3); // the same weight as a predictor
     EXPECT_EQ(d.Cell(d.pred, 1, 3), "20.00");
     d.Run();
-    EXPECT_EQ(d.host.Warnings(), std::vector<std::string>{"One predictor is the same as the response. Please try again!"});
+    EXPECT_EQ(d.host.Warnings(),
+              std::vector<std::string>{"One predictor is the same as the response. Please try again!"});
 }
 
 TEST(SelectionNorms, WeightOnHeightRowsHoldOneOccasion) {
@@ -245,23 +250,45 @@ TEST(SelectionNorms, RunChecksInOrder) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {norms::SelectWhWindow, 0, {{1, 2, 2, H}}, "You must select one weight measurement for response value."},
-        {norms::SelectWhWindow, 5, {},
+        {norms::SelectWhWindow,
+         0,
+         {{1, 2, 2, H}},
+         "You must select one weight measurement for response value."},
+        {norms::SelectWhWindow,
+         5,
+         {},
          "You must select at least one height and/or weight measurements as predictors."},
-        {norms::SelectWhWindow, 8, {{1, 2, 3, H}, {3, 2, 3, H}}, "Two predictors are the same. Please try again!"},
-        {norms::SelectWhWindow, 5, {{1, 3, 7, W}},
+        {norms::SelectWhWindow,
+         8,
+         {{1, 2, 3, H}, {3, 2, 3, H}},
+         "Two predictors are the same. Please try again!"},
+        {norms::SelectWhWindow,
+         5,
+         {{1, 3, 7, W}},
          "The age associated with the response must be greater than or equal to those of the predictors."},
-        {norms::SelectWhWindow, 5, {{1, 3, 2, W}, {2, 3, 7, W}},
+        {norms::SelectWhWindow,
+         5,
+         {{1, 3, 2, W}, {2, 3, 7, W}},
          "The age associated with the response must be greater than or equal to those of the predictors."},
         {norms::SelectHtWindow, 0, {{1, 2, 2, H}}, "You must select one height measurement as response."},
         {norms::SelectHtWindow, 5, {}, "You must select only height measurement(s) as predictors."},
-        {norms::SelectHtWindow, 5, {{1, 2, 5, H}}, "One predictor is the same as the response. Please try again!"},
-        {norms::SelectHtWindow, 5, {{1, 2, 2, H}, {2, 2, 2, H}}, "Two predictors are the same. Please try again!"},
-        {norms::SelectHtWindow, 5, {{2, 2, 7, H}},
+        {norms::SelectHtWindow,
+         5,
+         {{1, 2, 5, H}},
+         "One predictor is the same as the response. Please try again!"},
+        {norms::SelectHtWindow,
+         5,
+         {{1, 2, 2, H}, {2, 2, 2, H}},
+         "Two predictors are the same. Please try again!"},
+        {norms::SelectHtWindow,
+         5,
+         {{2, 2, 7, H}},
          "The age associated with the response must be greater than those of predictors."},
         {norms::SelectWtWindow, 0, {}, "You must select one weight measurement as response."},
         {norms::SelectWtWindow, 5, {}, "You must select weight measurement(s) as predictors."},
-        {norms::SelectWtWindow, 5, {{2, 2, 7, W}},
+        {norms::SelectWtWindow,
+         5,
+         {{2, 2, 7, W}},
          "The age associated with the response must be greater than those of the predictors."},
     };
     for (const Case& c : cases) {
@@ -304,6 +331,8 @@ TEST(SelectionNorms, APredictorOfTheResponsesAgeIsLeftToTheOccasionCheck) {
     ASSERT_EQ(d.host.Warnings().size(), 1u);
     EXPECT_NE(d.host.Warnings()[0].find("intervals"), std::string::npos);
     EXPECT_EQ(d.host.Shown, 1); // the window opens before the check
+    EXPECT_EQ(d.host.WarnedUnderHourglass, std::vector<bool>{true});
+    EXPECT_FALSE(d.host.HourglassOn());
     EXPECT_EQ(d.Results().ResultRowCount, 0);
 }
 
@@ -400,7 +429,8 @@ TEST(SelectionNorms, DeleteAllAndAnEmptiedWorkTable) {
     e.ws.Work.Clear();
     e.Run();
     EXPECT_EQ(e.Cell(e.resp, 1, 2), "22.00");
-    EXPECT_EQ(e.host.Warnings(), std::vector<std::string>{"You must select one weight measurement as response."});
+    EXPECT_EQ(e.host.Warnings(),
+              std::vector<std::string>{"You must select one weight measurement as response."});
 }
 
 } // namespace

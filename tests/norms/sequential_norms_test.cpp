@@ -130,8 +130,8 @@ TEST(SequentialNorms, EveryWindowGivesOneRowLabelledWithItsLatestOccasion) {
             EXPECT_EQ(d.Results().ResultLabels[r], " " + std::to_string(latest + 1));
             std::vector<std::pair<float, float>> slots;
             for (int k = latest - w + 1; k <= latest; ++k)
-                slots.push_back({occ[k].age, d.def->Kind == engine::NormKindHeight ? occ[k].zHeight
-                                                                                   : occ[k].zWeight});
+                slots.push_back(
+                    {occ[k].age, d.def->Kind == engine::NormKindHeight ? occ[k].zHeight : occ[k].zWeight});
             const engine::NormResult direct = Direct(d.def->Kind, slots);
             const auto& row = d.Results().ResultValues[r];
             EXPECT_EQ(row[norms::ResFinalAge], occ[latest].age);
@@ -158,7 +158,8 @@ TEST(SequentialNorms, AMissingScoreStopsTheRunAfterTheEarlierRows) {
     d.Run();
     // Windows (1,2) and (2,3) are normed; (3,4) lacks a score.
     EXPECT_EQ(d.Results().ResultRowCount, 2);
-    EXPECT_EQ(d.host.Warnings(), std::vector<std::string>{"There may exit missing values. Please try again."});
+    EXPECT_EQ(d.host.Warnings(),
+              std::vector<std::string>{"There may exit missing values. Please try again."});
     // The message comes under the hourglass, which is gone afterwards.
     EXPECT_EQ(d.host.WarnedUnderHourglass, std::vector<bool>{true});
     EXPECT_FALSE(d.host.HourglassOn());
@@ -202,7 +203,9 @@ TEST(SequentialNorms, The500thRowGoesInAndTheNextStopsTheRun) {
     d.Run();
     EXPECT_EQ(d.Results().ResultRowCount, 500);
     EXPECT_EQ(d.Results().ResultLabels[499], " 2");
-    EXPECT_EQ(d.host.Warnings(), std::vector<std::string>{"Maximum number of occasions exceeded.\nPlease delete as necessary and retry."});
+    EXPECT_EQ(d.host.Warnings(),
+              std::vector<std::string>{
+                  "Maximum number of occasions exceeded.\nPlease delete as necessary and retry."});
     EXPECT_EQ(d.ws.Flags.StopRun, 0);
 }
 
@@ -249,7 +252,8 @@ TEST(SequentialNorms, AfterTheRawDataDeleteAllARunStopsAtTheMissingScores) {
     d.ws.Current.Reset();
     d.ws.ActiveNormKind = engine::NormKindNone;
     d.Run();
-    EXPECT_EQ(d.host.Warnings(), std::vector<std::string>{"There may exit missing values. Please try again."});
+    EXPECT_EQ(d.host.Warnings(),
+              std::vector<std::string>{"There may exit missing values. Please try again."});
     EXPECT_EQ(d.Results().ResultRowCount, 0);
 }
 
