@@ -110,6 +110,9 @@ void frmGraph::Form_Unload() {
         return;
     m_unloaded = true;
     norms::UnloadChartWindow(m_ws, *this);
+    // The window is deleted later, maybe after the grid it plots: nothing may draw from it meanwhile.
+    m_graph->AfterDraw = nullptr;
+    m_graph->DrawNotify = nullptr;
 }
 
 void frmGraph::Unload() {

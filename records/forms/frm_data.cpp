@@ -113,8 +113,10 @@ frmData::frmData(norms::Workspace& ws, platform::Dialogs& dialogs, QWidget* pare
             [this](std::int16_t, std::int16_t, int, int y) { GrdData_MouseDown(y); });
     connect(GrdData, &platform::GridControl::Click, this, &frmData::GrdData_Click);
     connect(GrdData, &platform::GridControl::DblClick, this, &frmData::GrdData_DblClick);
-    connect(GrdData, &platform::GridControl::KeyDown, this,
-            [this](std::int16_t& code, std::int16_t) { GrdData_KeyDown(code); });
+    connect(GrdData, &platform::GridControl::KeyDown, this, [this](std::int16_t& code, std::int16_t shift) {
+        m_keyShift = shift;
+        GrdData_KeyDown(code);
+    });
     connect(GrdData, &platform::GridControl::KeyPress, this, [this](int& ch) { GrdData_KeyPress(ch); });
 
     connect(Text1, &QLineEdit::textChanged, this, &frmData::Text1_Change);
@@ -390,12 +392,12 @@ void frmData::cmdGraph_Click() {
     // The caption is the column's header without its plot mark: "Height Norms", "Z(weight) Norms".
     GrdData->SetRow(0);
     GrdData->SetCol(k);
-    std::string caption = GrdData->Text();
-    if (!caption.empty() && caption.back() == '*')
-        caption.pop_back();
+    const std::string header = GrdData->Text();
+    std::string caption(header, 0, !header.empty() && header.back() == '*' ? header.size() - 1 : header.size());
+    caption.append(" Norms");
     records::SetGridCell(*GrdData, m_ws.DataForm.SavedRow, m_ws.DataForm.SavedCol);
     if (m_ws.DataCharts.Open)
-        m_ws.DataCharts.Open(k, caption + " Norms", *GrdData);
+        m_ws.DataCharts.Open(k, caption, *GrdData);
 }
 
 void frmData::cmdDelC_Click() {
@@ -489,6 +491,10 @@ void frmData::GrdData_KeyDown(std::int16_t& keyCode) {
 void frmData::GrdData_KeyPress(int charCode) {
     norms::DataFormState& f = m_ws.DataForm;
     if (charCode == 13 || f.SavedRow == 0 || !IsDataColumn(f.SavedCol))
+        return;
+    // A control character (Escape, Tab, a key with Ctrl or Alt) types nothing: opening the editor for it
+    // would empty the cell when the editor is left. Backspace does empty it, as the user means.
+    if ((charCode < 32 && charCode != 8) || (m_keyShift & 6) != 0 || charCode == 127)
         return;
     m_editorOpen = true;
     records::OpenCellEditor(*GrdData, *Text2, f.EditRow, f.EditCol, charCode, m_ws.DateColumnMode);

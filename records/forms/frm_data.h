@@ -136,4 +136,6 @@ private:
     bool m_editorOpen = false;
     bool m_valueBoxEdited = false;
     bool m_committing = false;
+    // The shift state of the grid's last key down (2 Ctrl, 4 Alt).
+    std::int16_t m_keyShift = 0;
 };

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QTimer>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -204,6 +205,25 @@ private slots:
             QCOMPARE(f.ws.GraphAgeFrom, 0.0f);
             QCOMPARE(f.ws.GraphAgeTo, 20.0f);
         }
+    }
+
+    void optionsMenuOpensBothDialogsModally() {
+        platform::ScriptedDialogs dialogs;
+        frmMain w(dialogs, QAVRO_BIN_DIR);
+        QVERIFY(w.MDIForm_Load());
+        w.show();
+        for (int item : {0, 1}) {
+            QString seen;
+            QTimer::singleShot(0, [&seen] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    seen = d->windowTitle();
+                    d->reject();
+                }
+            });
+            w.mnuOptionItem_Click(item);
+            QCOMPARE(seen, item == 0 ? QStringLiteral("Select percentiles") : QStringLiteral("Age range for graphs"));
+        }
+        QVERIFY(dialogs.Log().empty());
     }
 
     void ageRangeRedrawsEveryOpenChart() {

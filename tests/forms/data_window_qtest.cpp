@@ -963,6 +963,24 @@ private slots:
         QCOMPARE(frmData::Find(main.MdiArea()), static_cast<frmData*>(nullptr));
     }
 
+    void aControlKeyOnACellKeepsItsValue() {
+        Show({Boy({{4, 105, 17}})});
+        ClickCell(1, 2);
+        QTest::keyClick(&Grid(), Qt::Key_Escape);
+        QTest::keyClick(&Grid(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!Form().CellEditor()->isVisible());
+        ClickCell(1, 3);
+        QCOMPARE(Value(1, records::ColHeight), 105.0f);
+        QCOMPARE(Cell(1, 2), std::string("105.00"));
+        // Backspace empties the cell.
+        ClickCell(1, 2);
+        QTest::keyClick(&Grid(), Qt::Key_Backspace);
+        QVERIFY(Form().CellEditor()->isVisible());
+        QTest::keyClick(Form().CellEditor(), Qt::Key_Return);
+        QCOMPARE(Value(1, records::ColHeight), -9.0f);
+        QVERIFY(m_dialogs.Warnings().empty());
+    }
+
     void graphChecksTheColumnBeforeItOpensAChart() {
         Show({Boy({{4, 105, 17}})});
         std::vector<norms::PlotKind> opened;

@@ -356,8 +356,9 @@ TEST_F(Charts, ZvAndZaPointsLieAtTheMeanAgeAndAreKeptByTheFinalAge) {
         ws.NormCharts.NormChartKind = c.kind;
         norms::CollectMarkedResults(ws, ws.HeightResults.ResultValues, 1, grdHb);
         ASSERT_EQ(ws.NormCharts.NormPoints.Count(), c.points) << c.kind << " " << c.from << " " << c.to;
-        if (c.points)
+        if (c.points) {
             EXPECT_EQ(ws.NormCharts.NormPoints.X[0], c.x);
+        }
     }
 }
 
