@@ -35,6 +35,12 @@ void PlaceTwips(QWidget* w, int left, int top) {
     w->move(platform::Twips(left), platform::Twips(top));
 }
 
+QWidget* Frame(QWidget* form) {
+    if (auto* child = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        return child;
+    return form;
+}
+
 QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form, const QString& caption, bool maximizeButton) {
     Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;

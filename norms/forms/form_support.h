@@ -36,6 +36,8 @@ W* PlaceNamed(W* w, const char* name, int left, int top, int width, int height) 
 // closes the form first, so the form's closeEvent is its Unload; the child is deleted afterwards.
 QMdiSubWindow* AddMdiChild(QMdiArea* area, QWidget* form, const QString& caption, bool maximizeButton);
 void PlaceMdiChild(QWidget* child, int left, int top, int width, int height);
+// The outer widget that moves and sizes: the MDI child when there is one, else the form itself.
+QWidget* Frame(QWidget* form);
 
 // The width (twips) a grid needs to show all its columns whole: the columns, its frame and, when its rows
 // scroll, the vertical scroll bar. The platform's fonts run wider than the design's, so a grid sized by the

@@ -10,18 +10,9 @@
 #include "platform/qt/twips.h"
 #include "records/grid_routines.h"
 
+using norms::forms::Frame;
 using norms::forms::PlaceTwips;
 using norms::forms::TextWidthTwips;
-
-namespace {
-
-QWidget* Frame(QWidget* form) {
-    if (auto* child = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
-        return child;
-    return form;
-}
-
-} // namespace
 
 frmNormSequential::frmNormSequential(norms::WindowId window, norms::Workspace& ws, platform::Dialogs& dialogs,
                                      norms::NormRunHost& host, QWidget* parent)

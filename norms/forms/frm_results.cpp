@@ -15,6 +15,7 @@
 #include "records/grid_routines.h"
 
 using norms::forms::FormFont;
+using norms::forms::Frame;
 using norms::forms::PlaceTwips;
 using norms::forms::TextHeightTwips;
 using norms::forms::TextWidthTwips;
@@ -26,13 +27,6 @@ const QString kGrey = QStringLiteral("background-color: rgb(192, 192, 192);");
 
 int Measure(const norms::TextMeasure& m, int w8, int w7, int w6) {
     return static_cast<int>(std::lround(m.W8 * w8 + m.W7 * w7 + m.W6 * w6));
-}
-
-// The outer widget that moves and sizes: the MDI child when there is one.
-QWidget* Frame(QWidget* form) {
-    if (auto* child = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
-        return child;
-    return form;
 }
 
 } // namespace
