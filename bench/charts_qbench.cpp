@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/reference.h"
+#include "bench/qbench_support.h"
 #include "norms/chart_windows.h"
 #include "norms/forms/frm_graph.h"
 #include "norms/raw_data.h"
@@ -23,34 +23,10 @@
 
 namespace {
 
-const std::string kBin = std::string(QAVRO_BIN_DIR) + "/";
-
-// A boy of 50 occasions, a third of a year apart, at the median of the reference.
+// A boy of 50 occasions, a third of a year apart, half an SD above and below the median of the reference.
 void FillBoy(norms::Workspace& ws) {
-    engine::ReferenceTables ref;
-    ref.HeightReferenceFile = kBin + "bhtb.dat";
-    ref.WeightReferenceFile = kBin + "bwtb.dat";
-    platform::ScriptedDialogs quiet;
-    engine::ReadReferenceFiles(ref, quiet);
-    records::Database& db = ws.Database;
-    records::ClearDatabase(db);
-    db.IndividualTable.IndId[0] = "B1";
-    db.IndividualTable.IndGender[0] = "M";
-    db.IndividualTable.IndFirstRow[0] = 0;
-    db.IndividualTable.IndRowCount[0] = 50;
-    for (int e = 0; e < 50; ++e) {
-        const float age = 0.3f * static_cast<float>(e + 1);
-        db.OccasionTable.OccId[e] = "B1";
-        db.OccasionTable.OccAge[e] = age;
-        db.OccasionTable.OccHeight[e] =
-            engine::InvLMS(ref.HeightReference, engine::FindAgeRow(ref.HeightReference, age), 0.5f);
-        db.OccasionTable.OccWeight[e] =
-            engine::InvLMS(ref.WeightReference, engine::FindAgeRow(ref.WeightReference, age), -0.5f);
-    }
-    db.IndividualCount = 1;
-    db.OccasionRowCount = 50;
-    ws.ProgramFolder = kBin;
-    platform::DoubleRoutine xk("libxk.so", "XK", kBin);
+    bench::FillChild(ws, "B1", "M", 0.3f, 0.3f, 0.5f, -0.5f);
+    platform::DoubleRoutine xk("libxk.so", "XK", bench::ProgramFolder());
     norms::InitCentileDefaults(ws.Centiles, xk);
 }
 
@@ -138,13 +114,3 @@ void BM_FourChartRoutinesWithoutTheScreen(benchmark::State& state) {
 BENCHMARK(BM_FourChartRoutinesWithoutTheScreen)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,11 +2,9 @@
 // cell edit with its row's scores.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <string>
 
-#include "engine/reference.h"
+#include "bench/qbench_support.h"
 #include "norms/raw_data.h"
 #include "norms/reset_workspace.h"
 #include "norms/workspace.h"
@@ -15,33 +13,9 @@
 
 namespace {
 
-const std::string kBin = std::string(QAVRO_BIN_DIR) + "/";
-
 // A girl of 50 occasions, a quarter of a year apart, each at the median of the reference: no message.
 void FillGirl(norms::Workspace& ws) {
-    engine::ReferenceTables ref;
-    ref.HeightReferenceFile = kBin + "bhtg.dat";
-    ref.WeightReferenceFile = kBin + "bwtg.dat";
-    platform::ScriptedDialogs quiet;
-    engine::ReadReferenceFiles(ref, quiet);
-    records::Database& db = ws.Database;
-    records::ClearDatabase(db);
-    db.IndividualTable.IndId[0] = "G1";
-    db.IndividualTable.IndGender[0] = "F";
-    db.IndividualTable.IndFirstRow[0] = 0;
-    db.IndividualTable.IndRowCount[0] = 50;
-    for (int e = 0; e < 50; ++e) {
-        const float age = 0.25f + 0.25f * static_cast<float>(e);
-        db.OccasionTable.OccId[e] = "G1";
-        db.OccasionTable.OccAge[e] = age;
-        db.OccasionTable.OccHeight[e] =
-            engine::InvLMS(ref.HeightReference, engine::FindAgeRow(ref.HeightReference, age), 0.0f);
-        db.OccasionTable.OccWeight[e] =
-            engine::InvLMS(ref.WeightReference, engine::FindAgeRow(ref.WeightReference, age), 0.0f);
-    }
-    db.IndividualCount = 1;
-    db.OccasionRowCount = 50;
-    ws.ProgramFolder = kBin;
+    bench::FillChild(ws, "G1", "F", 0.25f, 0.25f, 0.0f, 0.0f);
     ws.Centiles.CentileCount = 9;
     for (int k = 1; k <= 9; ++k)
         ws.Centiles.CentileZ[static_cast<std::size_t>(k)] = static_cast<float>((k - 5) * 0.6667);
@@ -96,13 +70,3 @@ void BM_OneCellEdit(benchmark::State& state) {
 BENCHMARK(BM_OneCellEdit)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

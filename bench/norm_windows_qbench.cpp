@@ -2,7 +2,6 @@
 // it: the results window (a real grid, offscreen) is filled with its 48 rows.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QMdiArea>
 
 #include <cmath>
@@ -57,13 +56,3 @@ void BM_RunEveryHeightOnPreviousTwo(benchmark::State& state) {
 BENCHMARK(BM_RunEveryHeightOnPreviousTwo)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
