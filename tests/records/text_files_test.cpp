@@ -164,7 +164,7 @@ TEST_F(TextFileTest, EmptyAndBrokenImports) {
     const std::vector<Case> cases = {
         {"no line", "", "The file is empty!"},
         {"only empty lines", "\n\r\n", "The file is empty!"},
-        {"the only ID is -9", "-9 M 1 80 10\n-9 M 2 85 11\n", "The file is empty!"},
+        {"the only ID is -9 and its rows hold nothing", "-9\n-9 -9 -9 -9 -9\n", "The file is empty!"},
         {"a number beyond single precision", "A M 1 80 10\nA M 2 4e38 11\n", kOpenError},
     };
     for (const auto& c : cases) {
@@ -181,16 +181,6 @@ TEST_F(TextFileTest, EmptyAndBrokenImports) {
     // A file of one individual is a good file.
     EXPECT_TRUE(Import("ONLY F 3 95 14\n", LayoutHtWt, DelimSpace).Succeeded);
     EXPECT_EQ(m_fs.ReadFailed, 0);
-}
-
-TEST_F(TextFileTest, CapacityStopsTheImportWithSuccess) {
-    std::string bytes;
-    for (int k = 0; k < 202; ++k)
-        bytes.append("P").append(std::to_string(k)).append("\t1\t2.5\t80\t10\n");
-    ASSERT_TRUE(Import(bytes, LayoutHtWt, DelimTab).Succeeded);
-    EXPECT_EQ(m_db.IndividualCount, 201);
-    EXPECT_EQ(m_db.OccasionRowCount, 201);
-    EXPECT_EQ(m_db.OccasionTable.OccId[201], "-9");
 }
 
 TEST_F(TextFileTest, LabelledImportComputesMissingAges) {
@@ -344,12 +334,21 @@ TEST_F(TextFileTest, NotANumberIsToldOnceInEveryLayout) {
     ASSERT_TRUE(Import("\n\nK1,M,1,80,10\n\nK1,M,\"a,b\",x,10\n", LayoutHtWt, DelimComma).Succeeded);
     EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{"2 values are not numbers and were read as missing, "
                                                              "the first on line 5: 'a,b'."});
-    // A row beyond the capacity is not read, so its fields are not counted.
+    // A row beyond the capacity is not read, so its fields are not counted; rows of empty fields after the
+    // last one read are no rows left out.
     std::string full;
     for (int k = 0; k < 201; ++k)
         full.append("P").append(std::to_string(k)).append(",M,1,80,10\n");
     ASSERT_TRUE(Import(full + "LAST,M,x,x,x\n", LayoutHtWt, DelimComma).Succeeded);
     EXPECT_EQ(m_db.IndividualCount, 201);
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{"Only 201 individuals with 201 occasions could be read, "
+                                                             "as the database holds at most 201 individuals and "
+                                                             "10001 occasions. The rest of the file was left out."});
+    std::string rows;
+    for (int r = 0; r < 10001; ++r)
+        rows.append("P,M,1,80,10\n");
+    ASSERT_TRUE(Import(rows + ",,,,\n\"\",,,,\n", LayoutHtWt, DelimComma).Succeeded);
+    EXPECT_EQ(m_db.OccasionRowCount, 10001);
     EXPECT_TRUE(m_dialogs.Log().empty());
     // A failed import tells only why it failed.
     EXPECT_FALSE(Import("A,M,x,80,10\nA,M,1,4e38,10\n", LayoutHtWt, DelimComma).Succeeded);
@@ -410,14 +409,15 @@ TEST_F(TextFileTest, FixedLayoutExportWidths) {
         FileLayout layout;
         std::string want;
     };
-    // The empty gender is written "-9": blanks would let the age take its place on import.
+    // The empty gender is written "-9": blanks would let the age take its place on import. An ID wider
+    // than its column is written whole and followed by a blank.
     const std::vector<Case> cases = {
         {LayoutHtWt,
-         "A1          M       1.50   80.50   10.25   \r\nABCDEFGHIJK -9      -9.00  123.46  -9.00   \r\n"},
+         "A1          M       1.50   80.50   10.25   \r\nABCDEFGHIJKLMN -9      -9.00  123.46  -9.00   \r\n"},
         {LayoutWtHt,
-         "A1          M       1.50   10.25   80.50   \r\nABCDEFGHIJK -9      -9.00  -9.00   123.46  \r\n"},
-        {LayoutHt, "A1          M       1.50   80.50   \r\nABCDEFGHIJK -9      -9.00  123.46  \r\n"},
-        {LayoutWt, "A1          M       1.50   10.25   \r\nABCDEFGHIJK -9      -9.00  -9.00   \r\n"},
+         "A1          M       1.50   10.25   80.50   \r\nABCDEFGHIJKLMN -9      -9.00  -9.00   123.46  \r\n"},
+        {LayoutHt, "A1          M       1.50   80.50   \r\nABCDEFGHIJKLMN -9      -9.00  123.46  \r\n"},
+        {LayoutWt, "A1          M       1.50   10.25   \r\nABCDEFGHIJKLMN -9      -9.00  -9.00   \r\n"},
         // The layout left by opening a system file, and an unknown one, write an empty file.
         {LayoutSystem, ""},
         {LayoutUnknown, ""},
@@ -452,7 +452,7 @@ TEST_F(TextFileTest, ExportThenImportGivesBackTheRows) {
     EXPECT_EQ(m_db.OccasionTable.OccWeight[2], 12.0f);
 }
 
-TEST_F(TextFileTest, ATabInsideAnIdIsExportedAsABlank) {
+TEST_F(TextFileTest, ATabInsideAnIdIsExportedAsOneField) {
     ClearDatabase(m_db);
     Row(0, "A", "M", 1.0f, 80.0f, 10.0f, "-9", "-9");
     Row(1, "B", "F", 2.0f, 85.0f, 11.0f, "-9", "-9");
@@ -465,8 +465,9 @@ TEST_F(TextFileTest, ATabInsideAnIdIsExportedAsABlank) {
     ASSERT_TRUE(Import(bytes, LayoutHtWt, DelimSpace).Succeeded);
     EXPECT_EQ(m_db.OccasionTable.OccHeight[1], 85.0f);
     EXPECT_EQ(m_db.OccasionTable.OccWeight[0], 10.0f);
-    // "C D" becomes two fields, as any blank in an ID does.
-    EXPECT_EQ(m_db.OccasionTable.OccId[2], "C");
+    // The tab inside is written "_", as any blank inside an ID is, so the ID stays one field.
+    EXPECT_EQ(m_db.OccasionTable.OccId[2], "C_D");
+    EXPECT_EQ(m_db.OccasionTable.OccHeight[2], 90.0f);
 }
 
 TEST_F(TextFileTest, ExportsWriteWideNumbersWholeAndEmptyTextsAsMissing) {
@@ -486,7 +487,7 @@ TEST_F(TextFileTest, ExportsWriteWideNumbersWholeAndEmptyTextsAsMissing) {
 TEST_F(TextFileTest, ExportChecksOnlyWhatItWrites) {
     ClearDatabase(m_db);
     Row(0, "CHILD-2024-001", "F", 1.0f, 80.0f, std::numeric_limits<float>::infinity(), "-9", "-9");
-    Row(1, "CHILD-2024-002", "F", 1.0f, 81.0f, 12.0f, "-9", "-9");
+    Row(1, " CHILD-2024-001", "F", 1.0f, 81.0f, 12.0f, "-9", "-9");
     m_db.OccasionRowCount = 2;
     const std::string path = m_dir.File("out.txt");
     // The weight cannot be written: refused, and the IDs are not asked about.
