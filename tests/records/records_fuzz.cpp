@@ -75,11 +75,12 @@ public:
     }
 
     // A field as a spreadsheet may write it: in quotes, holding separators, blanks or doubled quotes, and
-    // now and then broken (a quote that never closes, text after the closing one).
-    std::string Quoted(std::string field) {
-        static const char* kInside[] = {",", "\t", " ", "\"\"", ", ", ""};
+    // now and then broken (a quote that never closes, text after the closing one). Without `tabs` no tab
+    // is put inside.
+    std::string Quoted(std::string field, bool tabs = true) {
+        static const char* kInside[] = {",", " ", "\"\"", ", ", "", "\t"};
         field.insert(field.empty() ? 0 : static_cast<size_t>(Below(static_cast<int>(field.size()) + 1)),
-                     kInside[Below(6)]);
+                     kInside[Below(tabs ? 6 : 5)]);
         switch (Below(8)) {
         case 0:
             return "\"" + field;
@@ -99,7 +100,7 @@ public:
         static const char* kSeparators[] = {" ", "  ", "\t", ",", "\t", ", ", "\t"};
         const char* sep = kSeparators[Below(7)];
         quoted = Below(3) == 0;
-        const auto field = [&] { return quoted && Below(2) == 0 ? Quoted(Field()) : Field(); };
+        const auto field = [&](bool tabs) { return quoted && Below(2) == 0 ? Quoted(Field(), tabs) : Field(); };
         std::string s;
         if (Below(2) == 0)
             s = "ID          GENDER  AGE    HEIGHT  WEIGHT  DOB         DOM         \r\n";
@@ -109,14 +110,15 @@ public:
             if (wellFormed) {
                 // ID, gender, three numbers and two dates, as the program writes them.
                 const std::string id = "ID" + std::to_string(Below(230));
-                s += (quoted ? Quoted(id) : id) + sep + (Below(2) ? "M" : "F") + sep;
+                // The scratch reader takes a tab for a separator wherever it stands.
+                s += (quoted ? Quoted(id, sep[0] != '\t') : id) + sep + (Below(2) ? "M" : "F") + sep;
                 for (int f = 0; f < 3; ++f) {
                     const std::string number = std::to_string(Below(200)) + "." + std::to_string(Below(100));
                     // Quoted numbers only where no tab separates them, so the scratch reader meets good files too.
                     const bool quote = quoted && sep[0] != '\t' && Below(2) == 0;
                     s += (quote ? "\"" + number + "\"" : number) + sep;
                 }
-                s += field() + sep + field();
+                s += field(sep[0] != '\t') + sep + field(sep[0] != '\t');
                 // The scratch file's number of the individual; the other readers ignore an eighth field.
                 s += sep + std::to_string(i / 3);
             } else {
@@ -124,7 +126,7 @@ public:
                 for (int f = 0; f < fields; ++f) {
                     if (f > 0)
                         s += sep;
-                    s += field();
+                    s += field(true);
                 }
             }
             s += Below(2) ? "\r\n" : "\n";
