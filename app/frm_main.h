@@ -24,6 +24,8 @@ void CopyWindowToClipboard(QWidget* form);
 
 // Arranges the windows as full-width strips stacked from top to bottom, in the order given.
 void TileHorizontally(QMdiArea* area);
+// Steps the windows down and right from the top-left corner, each keeping its size.
+void CascadeKeepingSizes(QMdiArea* area);
 
 class frmMain : public QMainWindow, private IndividualsHost {
     Q_OBJECT
