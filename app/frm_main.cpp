@@ -305,6 +305,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     QuitHelp();
+    RemoveScratchFile();
     event->accept();
     emit EndProgram();
 }

@@ -121,11 +121,14 @@ private:
     void ShowIndividual(int k) override;
     // Where the scratch merge file lives; "" when there is no place for it.
     std::string ScratchFile();
+    void RemoveScratchFile();
 
     std::unique_ptr<platform::FileDialogs> m_ownFileDialogs;
     platform::FileDialogs& m_fileDialogs;
     std::string m_chosenPath;
     std::string m_dialogFileName;
+    // The folder of the last file opened or saved; "" until then.
+    std::string m_lastFolder;
     QPointer<frmId> m_frmId;
 
     platform::Dialogs& m_dialogs;
