@@ -744,21 +744,32 @@ private slots:
         QVERIFY(m_dialogs.Warnings().empty());
     }
 
-    // Imported, saved as a system file, closed and opened again: the same children come back.
+    // Imported, saved as a system file, closed and opened again: the same children come back, and a change
+    // that the file makes is asked about first.
     void importedChildrenComeBackFromTheSystemFile_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("individuals");
         QTest::addColumn<int>("rows");
-        QTest::newRow("the only ID empty") << ",M,1.5,80,10\n,M,2.5,88,12\n" << 1 << 2;
+        QTest::addColumn<QString>("firstId");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("the only ID empty") << ",M,1.5,80,10\n,M,2.5,85,12\n" << 1 << 2 << "-9" << "";
         QString joined;
         for (int k = 0; k < 100; ++k)
             joined += QStringLiteral("K%1,M,1,80,10\n-9,M,2,85,11\nK%1,M,3,90,12\n").arg(k);
-        QTest::newRow("rows without an ID joined the child before them") << joined << 100 << 300;
+        QTest::newRow("rows without an ID joined the child before them") << joined << 100 << 300 << "K0" << "";
+        QTest::newRow("an ID wider than its column")
+            << "ABCDEFGHIJKLMN,M,1,80,10\nABCDEFGHIJK,M,2,85,11\n" << 2 << 2 << "ABCDEFGHIJKLMN" << "";
+        QTest::newRow("a blank inside an ID")
+            << "Anna Maria\tF\t1\t80\t10\nAnna Maria\tF\t2\t85\t11\nB\tM\t3\t90\t12\n" << 2 << 3 << "Anna_Maria"
+            << "The ID 'Anna Maria' is written as 'Anna_Maria' in this file, as a blank inside it would split it "
+               "into two fields when it is read. Do you want to save anyway?";
     }
     void importedChildrenComeBackFromTheSystemFile() {
         QFETCH(QString, text);
         QFETCH(int, individuals);
         QFETCH(int, rows);
+        QFETCH(QString, firstId);
+        QFETCH(QString, question);
         Started();
         const std::string imported = Path("children.txt");
         WriteText(imported, text.toStdString());
@@ -769,17 +780,22 @@ private slots:
         QVERIFY(modal.Done());
         QCOMPARE(int(Ws().Database.IndividualCount), individuals);
         const std::string saved = Path("children.qav");
-        m_files.ScriptPath(saved);
         std::filesystem::remove(saved);
+        m_files.ScriptPath(saved);
         Command(2);
-        QVERIFY(m_dialogs.Log().empty());
+        QCOMPARE(m_dialogs.Questions(),
+                 question.isEmpty() ? kNone : std::vector<std::string>{question.toStdString()});
+        QCOMPARE(m_dialogs.Warnings(), kNone);
         Command(3);
         Open(saved);
         QCOMPARE(m_dialogs.Warnings(), kNone);
         QCOMPARE(Ws().DatabaseName, saved);
         QCOMPARE(int(Ws().Database.IndividualCount), individuals);
         QCOMPARE(int(Ws().Database.OccasionRowCount), rows);
-        QCOMPARE(int(Ws().Current.CurrentOccasionCount), rows / individuals);
+        QCOMPARE(Ws().Database.IndividualTable.IndId[0], firstId.toStdString());
+        // Every number is back in its own column.
+        QCOMPARE(Ws().Database.OccasionTable.OccHeight[1], 85.0f);
+        QCOMPARE(int(Ws().Current.CurrentOccasionCount), int(Ws().Database.IndividualTable.IndRowCount[0]));
     }
 
     // Two children of one ID that a removal made neighbours: Save As asks, naming them, and Cancel writes
