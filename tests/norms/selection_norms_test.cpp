@@ -348,8 +348,9 @@ TEST(SelectionNorms, EachDialogRunsWithItsOwnKind) {
         d.Run();
         EXPECT_TRUE(d.host.Warnings().empty()) << d.host.Warnings().front();
         ASSERT_EQ(d.Results().ResultRowCount, 1);
-        if (w == norms::SelectWhWindow) // ages are written only for the weight-on-height kind
+        if (w == norms::SelectWhWindow) { // ages are written only for the weight-on-height kind
             EXPECT_EQ(d.Results().ResultValues[0][norms::WhHeightAge1], 4.0f);
+        }
     }
 }
 

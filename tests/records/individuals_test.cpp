@@ -18,7 +18,7 @@ Database Make(const std::vector<int>& rows) {
     ClearDatabase(db);
     int row = 0;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        const std::string id = "K" + std::to_string(k);
+        const std::string id = std::string("K").append(std::to_string(k));
         db.IndividualTable.IndId[k] = id;
         db.IndividualTable.IndGender[k] = "M";
         db.IndividualTable.IndFirstRow[k] = static_cast<std::int16_t>(row);
