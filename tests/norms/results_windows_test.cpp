@@ -180,4 +180,14 @@ TEST(ResultsWindows, GraphRefusesLabelAgeAndPercentileColumns) {
     }
 }
 
+TEST(ResultsWindows, TheChartKindFollowsTheColumn) {
+    const int want[] = {0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5};
+    for (int col = 0; col <= 10; ++col) {
+        EXPECT_EQ(norms::SelectResultChart(ResultsWindow(norms::HeightResultsWindow), col), want[col]) << col;
+        EXPECT_EQ(norms::SelectResultChart(ResultsWindow(norms::WeightResultsWindow), col), want[col]) << col;
+        EXPECT_EQ(norms::SelectResultChart(ResultsWindow(norms::WhResultsWindow), col), col == 10 ? 1 : 0)
+            << col;
+    }
+}
+
 } // namespace
