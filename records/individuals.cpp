@@ -8,13 +8,6 @@ namespace records {
 
 namespace {
 
-int CharacterCount(const std::string& s) {
-    // UTF-8 continuation bytes (10xxxxxx) belong to the character before them.
-    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 std::string Trimmed(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t");
     if (a == std::string::npos)
