@@ -34,7 +34,7 @@ const char* AddRefusal(const Database& db, const std::string& typed) {
         return MsgIdEmpty;
     if (id == "-9")
         return MsgIdMissingCode;
-    // The scratch merge splits its lines at blanks: an ID with a blank would come back as two fields.
+    // The system file and the exports find their fields at blanks: an ID typed with one would be saved changed.
     if (id.find_first_of(" \t") != std::string::npos)
         return MsgIdBlank;
     if (CharacterCount(id) > MaxIdCharacters)
