@@ -316,6 +316,16 @@ TEST_F(TextFileTest, SpreadsheetFilesImportAsTheyRead) {
         }
         EXPECT_EQ(m_db.IndividualTable.IndId[0], c.rows[0].id) << c.file;
     }
+    // Named columns read quoted fields alike.
+    Columns({VarId, VarGender, VarAge, VarHeight, VarWeight});
+    m_dialogs.Clear();
+    m_fs.LayoutCode = LayoutLabelled;
+    DetectDelimiter(Fixture("quoted_fields.csv"), m_fs, m_dialogs);
+    ASSERT_TRUE(ImportTextFile(Fixture("quoted_fields.csv"), m_db, m_fs, m_dialogs).Succeeded);
+    EXPECT_TRUE(m_dialogs.Log().empty());
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"A1", "Smith, J", "O\"Neil"}));
+    EXPECT_EQ(m_db.OccasionTable.OccHeight[1], 85.5f);
+    EXPECT_EQ(m_db.OccasionTable.OccAge[2], 3.0f);
 }
 
 TEST_F(TextFileTest, NotANumberIsToldOnceInEveryLayout) {
