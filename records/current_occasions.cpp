@@ -15,7 +15,7 @@ void CurrentOccasionTable::Reset() {
         CurrentLabels[i] = std::string(1, ' ').append(std::to_string(i + 1));
     }
     CurrentOccasionCount = 0;
-    WindowClosed = false;
+    IndividualShown = false;
     Unshown.clear();
 }
 

@@ -139,7 +139,7 @@ frmData::~frmData() {
         m_ws.CommitOpenEdit = nullptr;
         m_ws.Windows.Register(norms::DataWindow, {});
         m_ws.Windows.Open(norms::DataWindow) = 0;
-        m_ws.Current.WindowClosed = true;
+        m_ws.Current.IndividualShown = false;
     }
 }
 
@@ -218,7 +218,7 @@ void frmData::InitLayout() {
         GrdData->SetColWidth(c, std::max(width(zeros[c]), header) * platform::TwipsPerPixel);
     }
     for (std::int16_t r = 1; r <= 50; ++r)
-        records::SetGridCell(*GrdData, r, 0), GrdData->SetText(" " + std::to_string(r));
+        records::SetGridCell(*GrdData, r, 0), GrdData->SetText(std::string(1, ' ').append(std::to_string(r)));
     for (std::int16_t c = 0; c <= 7; ++c)
         records::SetGridCell(*GrdData, 0, c), GrdData->SetText(kHeaders[c]);
     m_ws.DateColumnMode = 0;
@@ -335,7 +335,7 @@ void frmData::Form_Unload() {
     m_ws.Windows.Register(norms::DataWindow, {});
     m_ws.CommitOpenEdit = nullptr;
     // No individual is shown any more: a later merge keeps its database rows.
-    cur.WindowClosed = true;
+    cur.IndividualShown = false;
     m_loaded = false;
 }
 
