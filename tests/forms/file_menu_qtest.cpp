@@ -657,7 +657,10 @@ private slots:
             m_dialogs.ScriptAnswer(a);
             m_main->FileItem(3)->trigger();
         }
-        QCOMPARE(m_dialogs.Questions().back(), "File " + target + " exists overwrite?");
+        const std::string overwrite = "File " + target + " exists overwrite?";
+        const std::vector<std::string> asked =
+            fresh ? std::vector<std::string>{overwrite} : std::vector<std::string>{"Save changes to ?", overwrite};
+        QCOMPARE(m_dialogs.Questions(), asked);
         QCOMPARE(m_dialogs.Log().back().buttons, platform::Buttons::YesNo);
         if (a == Answer::No) {
             QCOMPARE(ReadAll(target), before);
@@ -1025,9 +1028,10 @@ private slots:
             m_files.ScriptPath(target);
             Command(2);
         } else {
+            m_dialogs.Clear();
             m_dialogs.ScriptAnswer(Answer::Yes);
             Command(3);
-            QCOMPARE(m_dialogs.Questions().back(), "Save changes to " + own + "?");
+            QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Save changes to " + own + "?"});
         }
         QCOMPARE(DumpOfFile(target), expected);
     }
