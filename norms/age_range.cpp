@@ -9,7 +9,8 @@ namespace norms {
 bool ApplyGraphAgeRange(Workspace& ws, const std::string& start, const std::string& end) {
     const std::optional<float> from = text::ParseSingle(start);
     const std::optional<float> to = text::ParseSingle(end);
-    if (!from || !to || *from < 0.0f || *to > 23.0f)
+    // A start at or above the end would give an axis without width or running backwards, and no chart.
+    if (!from || !to || *from < 0.0f || *to > 23.0f || !(*from < *to))
         return false;
     ws.GraphAgeFrom = *from;
     ws.GraphAgeTo = *to;

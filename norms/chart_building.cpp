@@ -70,6 +70,8 @@ struct CentileKind {
 constexpr CentileKind HeightKind{"Height (cm)", 50.0f, 200.0f, 3};
 constexpr CentileKind WeightKind{"Weight (kg)", 0.0f, 100.0f, 5};
 
+constexpr double SDLineBound = 1000;
+
 } // namespace
 
 void PointSeries::Recreate(int k) {
@@ -80,6 +82,25 @@ void PointSeries::Recreate(int k) {
 }
 
 void DrawSDChart(platform::Graph& graph, float yMax, float yMin, float xMax, float xMin) {
+    // The lines lie at 3 to -3, moved up so that the top line lies above the highest point, or down so that
+    // the bottom line lies at or below the lowest (points below -3 win); points that reach past both ends
+    // add lines, so that every point drawn lies within the lines and so within the window.
+    double top = 3;
+    if (yMax > 3)
+        top = std::floor(static_cast<double>(yMax) + 1);
+    if (yMin < -3)
+        top = std::floor(static_cast<double>(yMin)) + 6;
+    double bottom = top - 6;
+    if (yMax > top)
+        top = std::floor(static_cast<double>(yMax) + 1);
+    if (yMin < bottom)
+        bottom = std::floor(static_cast<double>(yMin));
+    // No measurement lies a thousand SD from the median; the bound keeps the count of lines within the
+    // control's 16-bit counts whatever a cell holds.
+    const int hi = static_cast<int>(std::clamp(top, -SDLineBound + 6.0, SDLineBound));
+    const int lo = static_cast<int>(std::clamp(bottom, -SDLineBound, SDLineBound - 6.0));
+    const auto lines = static_cast<std::int16_t>(hi - lo + 1);
+
     graph.SetYScaling(platform::YScaling::Auto);
     graph.SetYTicks(5);
     graph.ApplyOpeningStyle();
@@ -87,15 +108,9 @@ void DrawSDChart(platform::Graph& graph, float yMax, float yMin, float xMax, flo
     graph.SetXMax(xMax);
     graph.SetDrawAction(platform::DrawAction::Begin);
     graph.SetNumPoints(2);
-    graph.SetNumSets(7);
-    int top = 3;
-    if (yMax > 3)
-        top = static_cast<int>(std::floor(yMax + 1));
-    // Points below -3 move the lines down even when others lie above 3.
-    if (yMin < -3)
-        top = static_cast<int>(std::floor(yMin)) + 6;
-    for (std::int16_t j = 1; j <= 7; ++j) {
-        const float z = static_cast<float>(top - j + 1);
+    graph.SetNumSets(lines);
+    for (std::int16_t j = 1; j <= lines; ++j) {
+        const float z = static_cast<float>(hi - j + 1);
         graph.SetThisSet(j);
         graph.SetColorData(j);
         graph.SetThisPoint(1);
@@ -242,14 +257,16 @@ void CollectMarkedResults(Workspace& ws, const ResultValueTable& values, std::in
     const std::int16_t savedCol = grid.Col();
     const ResultPlotKind kind = ws.NormCharts.NormChartKind;
     const int col = kind + 5;
-    const std::vector<std::pair<double, double>> found = MarkedRows(
-        grid, col, std::min<int>(rowCount, ResultCapacity),
-        [&](int r, double value, std::vector<std::pair<double, double>>& out) {
-            // The age range is tested on the final age, also where the point lies at the mean age.
-            const float finalAge = values[static_cast<size_t>(r - 1)][ResFinalAge];
-            if (InRange(finalAge, ws.GraphAgeFrom, ws.GraphAgeTo))
-                out.emplace_back(kind <= ChartPctZc ? finalAge : MeanOccasionAge(values, r - 1), value);
-        });
+    const std::vector<std::pair<double, double>> found =
+        MarkedRows(grid, col, std::min<int>(rowCount, ResultCapacity),
+                   [&](int r, double value, std::vector<std::pair<double, double>>& out) {
+                       // A point is kept by the age it is drawn at: a Zv or Za point lies at its occasions'
+                       // mean age, which can fall outside the range when the final age does not.
+                       const float age = kind <= ChartPctZc ? values[static_cast<size_t>(r - 1)][ResFinalAge]
+                                                            : MeanOccasionAge(values, r - 1);
+                       if (InRange(age, ws.GraphAgeFrom, ws.GraphAgeTo))
+                           out.emplace_back(age, value);
+                   });
     Store(ws.NormCharts.NormPoints, found);
     records::SetGridCell(grid, savedRow, savedCol);
 }
@@ -308,15 +325,6 @@ void SortPairsAsc(std::vector<double>& keys, std::vector<double>& companion, int
                 std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
                 std::swap(companion[static_cast<size_t>(i)], companion[static_cast<size_t>(j)]);
             }
-}
-
-void SelectResultChart(Workspace& ws, const platform::Grid& grid) {
-    const int col = grid.Col();
-    ws.NormCharts.ResultChartKind = static_cast<ResultPlotKind>(col >= 6 && col <= 10 ? col - 5 : 0);
-}
-
-void SelectResultChartWh(Workspace& ws, const platform::Grid& grid) {
-    ws.NormCharts.ResultChartKind = static_cast<ResultPlotKind>(grid.Col() == 10 ? 1 : 0);
 }
 
 void CopyCurveTable(Workspace& ws, const engine::CurveTable& source) {

@@ -18,7 +18,8 @@ namespace norms {
 
 struct Workspace;
 
-// The seven whole-SD-score lines, moved up or down so that they reach the points' range.
+// Horizontal lines at whole SD scores: seven, moved up or down to reach the points' range, and more when the
+// points reach past both ends of seven.
 void DrawSDChart(platform::Graph& graph, float yMax, float yMin, float xMax, float xMin);
 
 // The centile chart of ws.DataCharts.DataChartKind (height or weight): one curve per active centile line
@@ -36,8 +37,9 @@ void OverlayResultPoints(platform::Graph& graph, PointSeries& points);
 // The marked cells of column DataChartKind of the raw-data grid whose occasion has an age within the range.
 void CollectMarkedData(Workspace& ws, platform::Grid& grdData, PointSeries& points, float xMax, float xMin);
 
-// The marked cells of column NormChartKind + 5 of a height or weight results grid whose final age lies in
-// the graph age range, into ws.NormCharts.NormPoints; Zv and Za points lie at their rows' mean age.
+// The marked cells of column NormChartKind + 5 of a height or weight results grid, into
+// ws.NormCharts.NormPoints: Zc points at their final age, Zv and Za points at their rows' mean age, each kept
+// when that age lies in the graph age range.
 void CollectMarkedResults(Workspace& ws, const ResultValueTable& values, std::int16_t rowCount,
                           platform::Grid& grid);
 
@@ -53,10 +55,6 @@ void SeriesRange(const std::vector<double>& values, int start, float& max, float
 
 // Exchange sort of the first n keys ascending, the companions moving with them; equal keys stay.
 void SortPairsAsc(std::vector<double>& keys, std::vector<double>& companion, int n);
-
-// ResultChartKind from the grid's current column.
-void SelectResultChart(Workspace& ws, const platform::Grid& grid);
-void SelectResultChartWh(Workspace& ws, const platform::Grid& grid);
 
 // PlotTable := a copy of source.
 void CopyCurveTable(Workspace& ws, const engine::CurveTable& source);

@@ -133,10 +133,10 @@ std::optional<int> ToggleResultMark(const ResultsWindowDef& def, std::int16_t ro
     return savedCol;
 }
 
-std::int16_t ResultChartKindOf(const ResultsWindowDef& def, int col) {
+std::int16_t SelectResultChart(const ResultsWindowDef& def, int col) {
     if (def.Window == WhResultsWindow)
         return col == 10 ? 1 : 0;
-    return static_cast<std::int16_t>(col - 5);
+    return static_cast<std::int16_t>(col >= 5 && col <= 10 ? col - 5 : 0);
 }
 
 std::optional<ResultChartRequest> ResultChartFor(const ResultsWindowDef& def, int currentCol,
@@ -145,7 +145,7 @@ std::optional<ResultChartRequest> ResultChartFor(const ResultsWindowDef& def, in
         dialogs.Warn(SelectPlotMessage);
         return std::nullopt;
     }
-    const std::int16_t kind = ResultChartKindOf(def, currentCol);
+    const std::int16_t kind = SelectResultChart(def, currentCol);
     if (kind % 2 == 1) {
         dialogs.Warn(def.PercentileMessage);
         return std::nullopt;

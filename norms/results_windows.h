@@ -79,8 +79,8 @@ struct ResultChartRequest {
 std::optional<ResultChartRequest> ResultChartFor(const ResultsWindowDef& def, int currentCol,
                                                  platform::Dialogs& dialogs);
 
-// The chart kind of a grid column (ResultChartKind): frmHb, frmWb column 5 to 10 gives 0 to 5; frmWh
-// column 10 gives 1, any other 0.
-std::int16_t ResultChartKindOf(const ResultsWindowDef& def, int col);
+// The chart kind of a grid column (ResultChartKind), for the Graph button and the plot marks alike: frmHb,
+// frmWb column 5 to 10 gives 0 to 5; frmWh column 10 gives 1; any other column 0.
+std::int16_t SelectResultChart(const ResultsWindowDef& def, int col);
 
 } // namespace norms

@@ -50,11 +50,6 @@ void ClearSlot(NormWorkTable& work, int s) {
     Slot(work, s).fill(MissingValue);
 }
 
-float AgeOf(const std::string& ageText) {
-    const auto v = text::ParseSingle(ageText);
-    return v ? *v : MissingValue;
-}
-
 int OccasionNumber(const std::string& label) {
     const auto v = text::ParseNumber(label);
     return v ? static_cast<int>(*v) : 0;
@@ -67,33 +62,35 @@ float MeasureZ(const PickedMeasurement& p, PickType kind) {
     return kind == PickHeight ? p.PickHeightZ : p.PickWeightZ;
 }
 
-// The pick still names what its occasion holds in the individual shown now. A click, then another
-// individual shown or the rows sorted or deleted, would otherwise place a measurement of another
-// occasion or child under this label.
-bool PickStillShown(const Workspace& ws, const PickedMeasurement& p, PickType kind) {
+// The occasion of the shown individual that the pick still names, or nullptr. A click, then another
+// individual shown, the rows sorted or deleted, or the measurement or its SD score changed (a sex switched),
+// would otherwise place a measurement of another occasion or child under this label, or a stale score.
+const std::array<float, 7>* ShownOccasion(const Workspace& ws, const PickedMeasurement& p, PickType kind) {
     const int row = OccasionNumber(p.PickLabel) - 1;
     if (row < 0 || row >= std::min<int>(ws.Current.CurrentOccasionCount, records::CurrentOccasionCapacity))
-        return false;
+        return nullptr;
     const auto& occ = ws.Current.CurrentOccasions[static_cast<std::size_t>(row)];
     const int value = kind == PickHeight ? records::ColHeight : records::ColWeight;
     const int z = kind == PickHeight ? ColZHeight : ColZWeight;
-    // The cell shows the measurement rounded; its SD score was computed from the stored value.
+    // The cell shows the measurement rounded; its SD score was computed from the stored value. An emptied
+    // age is published as "-9.00" and matches: such a pick is placed, and Run refuses it as missing.
     const auto shown = text::ParseSingle(MeasureText(p, kind));
-    return occ[ColAge] != MissingValue && text::Format(occ[ColAge], "##0.00#") == p.PickAgeText && shown &&
-           std::abs(*shown - occ[static_cast<std::size_t>(value)]) < 0.01f &&
-           occ[static_cast<std::size_t>(z)] == MeasureZ(p, kind);
+    const bool same = text::Format(occ[ColAge], "##0.00#") == p.PickAgeText && shown &&
+                      std::abs(*shown - occ[static_cast<std::size_t>(value)]) < 0.01f &&
+                      occ[static_cast<std::size_t>(z)] == MeasureZ(p, kind);
+    return same ? &occ : nullptr;
 }
 
-// The pick that a placement of `kind` may take, or nothing.
-bool Placeable(Workspace& ws, PickType kind) {
+// The occasion of the pick that a placement of `kind` may take, or nullptr. A pick of the other kind stays
+// armed for a cell that takes it; one that can never be placed (not a number, no longer shown) is dropped.
+const std::array<float, 7>* Placeable(Workspace& ws, PickType kind) {
     const PickedMeasurement& p = ws.Pick;
-    if (p.PickKind != kind || !text::IsNumber(MeasureText(p, kind)))
-        return false;
-    if (!PickStillShown(ws, p, kind)) {
+    if (p.PickKind != kind)
+        return nullptr;
+    const auto* occ = text::IsNumber(MeasureText(p, kind)) ? ShownOccasion(ws, p, kind) : nullptr;
+    if (!occ)
         ws.Pick.PickKind = PickNone;
-        return false;
-    }
-    return true;
+    return occ;
 }
 
 bool AllSlotsEmpty(NormWorkTable& work) {
@@ -109,16 +106,46 @@ void TakeBasisIfFirst(Workspace& ws, SelectionState& state) {
         state.Basis = IndividualBasis::Of(ws);
 }
 
+std::uint8_t PlacedBit(PickType kind) {
+    return kind == PickHeight ? PlacedHeight : PlacedWeight;
+}
+
 // One measurement of the pick into slot s shown in grid row `row`: its text in column `col`, its SD score
-// in column `zColumn` of the slot, the label and age with it.
-void PlaceInto(Workspace& ws, platform::Grid& grid, int row, int col, int s, PickType kind, int zColumn) {
+// in column `zColumn` of the slot, the label and age with it. The slot takes the age stored for the
+// occasion, as the sequential dialogs do, not the age read back from its shortened text.
+void PlaceInto(Workspace& ws, SelectionState& state, const std::array<float, 7>& occ, platform::Grid& grid,
+               int row, int col, int s, PickType kind, int zColumn) {
     const PickedMeasurement& p = ws.Pick;
+    TakeBasisIfFirst(ws, state);
+    auto& placed = state.Placed[static_cast<std::size_t>(s)];
+    // A slot of another occasion, or one emptied while the dialog kept its bits, starts afresh.
+    placed = Label(ws.Work, s) == p.PickLabel ? static_cast<std::uint8_t>(placed | PlacedBit(kind))
+                                              : PlacedBit(kind);
     WriteCell(grid, row, col, MeasureText(p, kind));
     Slot(ws.Work, s)[static_cast<std::size_t>(zColumn)] = MeasureZ(p, kind);
     WriteCell(grid, row, 0, p.PickLabel);
     Label(ws.Work, s) = p.PickLabel;
     WriteCell(grid, row, 1, p.PickAgeText);
-    Slot(ws.Work, s)[ColAge] = AgeOf(p.PickAgeText);
+    Slot(ws.Work, s)[ColAge] = occ[ColAge];
+}
+
+// What slot s holds; nothing once its label is gone, whoever emptied it.
+std::uint8_t PlacedIn(NormWorkTable& work, const SelectionState& state, int s) {
+    return Label(work, s).empty() ? 0 : state.Placed[static_cast<std::size_t>(s)];
+}
+
+// A slot in use whose age or a placed measurement's SD score is missing.
+bool MissingPicked(NormWorkTable& work, const SelectionState& state) {
+    for (int s = 0; s <= ResponseSlot; ++s) {
+        if (Label(work, s).empty())
+            continue;
+        const auto& v = Slot(work, s);
+        const std::uint8_t placed = PlacedIn(work, state, s);
+        if (v[ColAge] == MissingValue || ((placed & PlacedHeight) && v[ColZHeight] == MissingValue) ||
+            ((placed & PlacedWeight) && v[ColZWeight] == MissingValue))
+            return true;
+    }
+    return false;
 }
 
 struct Entry {
@@ -262,10 +289,10 @@ void InitSelectionGrids(const SelectionNormDef& def, NormWorkTable& work, platfo
 
 void PlaceResponse(const SelectionNormDef& def, Workspace& ws, SelectionState& state, platform::Grid& resp) {
     KeepCell keep(resp);
-    if (Placeable(ws, def.ResponsePick)) {
-        TakeBasisIfFirst(ws, state);
-        PlaceInto(ws, resp, 1, 2, ResponseSlot, def.ResponsePick, def.ZColumn);
-    }
+    const auto* occ = Placeable(ws, def.ResponsePick);
+    if (!occ)
+        return;
+    PlaceInto(ws, state, *occ, resp, 1, 2, ResponseSlot, def.ResponsePick, def.ZColumn);
     // frmSelectWh leaves the weight armed: it may go into a predictor row too.
     if (!def.WeightOnHeight)
         ws.Pick.PickKind = PickNone;
@@ -278,27 +305,31 @@ void PlacePredictor(const SelectionNormDef& def, Workspace& ws, SelectionState& 
     if (r < 1 || r > ResponseSlot)
         return;
     const int s = r - 1;
+    // The cell's column names the kind it takes; any other cell takes nothing.
+    const PickType kind = !def.WeightOnHeight ? (c == 2 ? def.ResponsePick : PickNone)
+                          : c == 2            ? PickHeight
+                          : c == 3            ? PickWeight
+                                              : PickNone;
+    if (kind == PickNone)
+        return;
+    const auto* occ = Placeable(ws, kind);
+    if (!occ)
+        return;
+    const int z = kind == PickHeight ? ColZHeight : ColZWeight;
     if (def.WeightOnHeight) {
-        const PickType kind = c == 2 ? PickHeight : c == 3 ? PickWeight : PickNone;
-        if (kind != PickNone && Placeable(ws, kind)) {
-            TakeBasisIfFirst(ws, state);
-            // A row holds one occasion: a measurement of another occasion takes the row over.
-            const std::string& held = Label(ws.Work, s);
-            if (!held.empty() && held != ws.Pick.PickLabel) {
-                const int otherZ = kind == PickHeight ? ColZWeight : ColZHeight;
-                Slot(ws.Work, s)[static_cast<std::size_t>(otherZ)] = MissingValue;
-                WriteCell(pred, r, kind == PickHeight ? 3 : 2, std::string());
-            }
-            PlaceInto(ws, pred, r, c, s, kind, kind == PickHeight ? ColZHeight : ColZWeight);
+        // A row holds one occasion: a measurement of another occasion takes the row over.
+        const std::string& held = Label(ws.Work, s);
+        if (!held.empty() && held != ws.Pick.PickLabel) {
+            Slot(ws.Work, s)[static_cast<std::size_t>(kind == PickHeight ? ColZWeight : ColZHeight)] =
+                MissingValue;
+            WriteCell(pred, r, kind == PickHeight ? 3 : 2, std::string());
         }
-    } else if (c == 2 && Placeable(ws, def.ResponsePick)) {
-        TakeBasisIfFirst(ws, state);
-        PlaceInto(ws, pred, r, 2, s, def.ResponsePick, def.ZColumn);
     }
+    PlaceInto(ws, state, *occ, pred, r, c, s, kind, z);
     ws.Pick.PickKind = PickNone;
 }
 
-void DeleteSelectionCell(const SelectionNormDef& def, NormWorkTable& work, const SelectionState& state,
+void DeleteSelectionCell(const SelectionNormDef& def, NormWorkTable& work, SelectionState& state,
                          platform::Grid& resp, platform::Grid& pred, platform::Dialogs& dialogs) {
     if (state.LastFocusedGrid == FocusResponse) {
         if (resp.Row() != 1)
@@ -332,6 +363,8 @@ void DeleteSelectionCell(const SelectionNormDef& def, NormWorkTable& work, const
     }
     WriteCell(pred, r, c, std::string());
     slot[c == 2 ? ColZHeight : ColZWeight] = MissingValue;
+    // The row keeps only the other kind.
+    state.Placed[static_cast<std::size_t>(s)] &= c == 2 ? PlacedWeight : PlacedHeight;
 }
 
 void DeleteAllSelections(const SelectionNormDef& def, NormWorkTable& work, platform::Grid& resp,
@@ -350,6 +383,12 @@ void RunSelectionNorm(const SelectionNormDef& def, Workspace& ws, const Selectio
                       platform::Grid& pred, NormRunHost& host, platform::Dialogs& dialogs) {
     NormWorkTable& work = ws.Work;
     pred.SetCol(0);
+    // Before the other checks: an equal -9 would pass a missing response for its own occasion's predictor,
+    // and frmSelectWh would norm without a missing predictor.
+    if (MissingPicked(work, state)) {
+        dialogs.Warn(MissingPickedMessage);
+        return;
+    }
     if (Label(work, ResponseSlot).empty()) {
         dialogs.Warn(def.MissingResponseMessage);
         return;

@@ -228,5 +228,5 @@ void frmResults::Grd_DblClick() {
     const auto col =
         norms::ToggleResultMark(m_def, Table().ResultRowCount, m_pressedRow, m_savedRow, m_savedCol, *m_grid);
     if (col)
-        m_ws.ResultCharts.Refresh(m_def.Window, norms::ResultChartKindOf(m_def, *col));
+        m_ws.ResultCharts.Refresh(m_def.Window, norms::SelectResultChart(m_def, *col));
 }

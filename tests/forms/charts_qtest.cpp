@@ -168,8 +168,12 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::newRow("0 to 23") << "0"
                                  << "23" << true;
-        QTest::newRow("15 to 5") << "15"
-                                 << "5" << true;
+        QTest::newRow("0.5 to 1") << "0.5"
+                                  << "1" << true;
+        QTest::newRow("16 to 5") << "16"
+                                 << "5" << false;
+        QTest::newRow("10 to 10") << "10"
+                                  << "10" << false;
         QTest::newRow("start below 0") << "-0.5"
                                        << "20" << false;
         QTest::newRow("end above 23") << "0"

@@ -1,5 +1,6 @@
 // The raw-data window's charts, opened and refreshed through the window as a user drives it.
 #include <QApplication>
+#include <QChart>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -45,18 +46,16 @@ class DataChartsTest : public QObject {
 
     platform::GridControl& Grid() { return *m_form->GridControl(); }
 
-    frmData& Show(const std::string& gender) {
+    frmData& Show(const std::string& gender, std::vector<Occasion> occasions = {
+                                                 Occasion{2.0f, 86.0f, 12.1f}, Occasion{6.5f, 118.0f, 21.5f},
+                                                 Occasion{11.25f, 146.0f, 37.0f}}) {
         m_mdi = std::make_unique<QMdiArea>();
         m_mdi->resize(1400, 900);
         m_ws = std::make_unique<norms::Workspace>();
         m_ws->ProgramFolder = raw_data_test::kBin;
         platform::DoubleRoutine xk("libxk.so", "XK", QAVRO_BIN_DIR);
         norms::InitCentileDefaults(m_ws->Centiles, xk);
-        const Child child{
-            "C1",
-            gender,
-            "-9",
-            {Occasion{2.0f, 86.0f, 12.1f}, Occasion{6.5f, 118.0f, 21.5f}, Occasion{11.25f, 146.0f, 37.0f}}};
+        const Child child{"C1", gender, "-9", std::move(occasions)};
         if (!raw_data_test::FillDatabase(*m_ws, {child}, m_dir.path()))
             qFatal("could not fill the database");
         norms::ResetWorkspace(*m_ws);
@@ -167,6 +166,31 @@ private slots:
         const float girlZ = m_ws->Current.CurrentOccasions[1][records::ColZHeight];
         QVERIFY(girlZ != boyZ);
         QCOMPARE(static_cast<float>(Chart(norms::PlotZHeight)->Graph()->Symbols()[0].y), girlZ);
+    }
+
+    void everyMarkedScoreLiesWithinTheSDLines() {
+        // A tall and a short occasion: SD scores near 3.5 and -3.2.
+        Show("M",
+             {Occasion{6.0f, 133.6f, 20.0f}, Occasion{10.0f, 120.0f, 30.0f}, Occasion{8.0f, 128.0f, 25.0f}});
+        DoubleClickCell(0, 4); // the whole Z(height) column
+        Graph(4);
+        const auto& occ = m_ws->Current.CurrentOccasions;
+        QVERIFY(occ[0][records::ColZHeight] > 3.5f && occ[1][records::ColZHeight] < -3.4f);
+        platform::GraphControl& g = *Chart(norms::PlotZHeight)->Graph();
+        QTRY_COMPARE(g.SymbolPositions().size(), size_t(3));
+        double top = -1e9, bottom = 1e9;
+        for (int s = 1; s <= g.NumSets(); ++s)
+            for (const platform::GraphPoint& p : g.DrawnPoints(s)) {
+                top = std::max(top, p.y);
+                bottom = std::min(bottom, p.y);
+            }
+        QCOMPARE(top, 4.0);
+        QCOMPARE(bottom, -4.0);
+        // Each point on the screen, inside the plot.
+        const QRectF plot = g.Chart()->plotArea();
+        for (const QPointF& at : g.SymbolPositions())
+            QVERIFY2(plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(at),
+                     qPrintable(QStringLiteral("%1, %2").arg(at.x()).arg(at.y())));
     }
 
     void closingTheWindowClosesItsCharts() {

@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +17,7 @@
 #include "norms/result_table.h"
 #include "raw_data_fixture.h"
 #include "records/forms/frm_data.h"
+#include "records/forms/frm_gender.h"
 
 namespace {
 
@@ -65,6 +67,37 @@ struct Fixture {
         ClickData(dataRow, dataCol);
         norm_forms_test::ClickCell(target, row, col);
     }
+    // Types into a raw-data cell as a user does ("" empties it) and leaves the editor with Enter.
+    void TypeData(int row, int col, const QString& typed) {
+        ClickData(row, col);
+        platform::GridControl& g = *data->GridControl();
+        QTest::keyClicks(&g, typed.isEmpty() ? QStringLiteral("x") : typed.left(1));
+        QTest::keyClicks(data->CellEditor(), typed.mid(1));
+        if (typed.isEmpty())
+            QTest::keyClick(data->CellEditor(), Qt::Key_Backspace);
+        QTest::keyClick(data->CellEditor(), Qt::Key_Return);
+    }
+    // The raw-data window's Gender button, answered with the girl's option and OK.
+    void SwitchToGirl() {
+        bool seen = false;
+        QTimer::singleShot(0, &area, [&] {
+            auto* g = qobject_cast<frmGender*>(QApplication::activeModalWidget());
+            if (!g)
+                return;
+            seen = true;
+            QTest::mouseClick(g->optGirl, Qt::LeftButton);
+            QTest::mouseClick(g->cmdOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(data->Button(QStringLiteral("Gender")), Qt::LeftButton);
+        QVERIFY(seen);
+    }
+};
+
+// A click in the raw-data grid and one in the dialog: in the response grid (true) or the predictor grid.
+struct Click {
+    int dataRow, dataCol;
+    bool response;
+    int row, col;
 };
 
 using norm_forms_test::Cell;
@@ -169,6 +202,110 @@ private slots:
         // The slots stay: a second Run appends a second row.
         QTest::mouseClick(d.cmdRun(), Qt::LeftButton);
         QCOMPARE(fx.ws.HeightResults.ResultRowCount, std::int16_t{2});
+    }
+
+    void aMissingValuePickedIsPlacedAndRefusedAtRun() {
+        struct Case {
+            const char* what;
+            norms::WindowId window;
+            int editRow, editCol;
+            QString typed;
+            std::vector<Click> clicks;
+            std::size_t missing;              // the click that placed the missing pick
+            std::string shownAge, shownValue; // its cells
+        };
+        const std::vector<Case> cases = {
+            // Before, Run normed without the weight and said nothing.
+            {"a weight typed as -9, beside a height",
+             norms::SelectWhWindow,
+             3,
+             3,
+             "-9",
+             {{3, 3, false, 1, 3}, {4, 2, false, 2, 2}, {6, 3, true, 1, 2}},
+             0,
+             "4.00",
+             "-9.00"},
+            // Before: "One predictor is the same as the response."
+            {"a response weight typed as -9, beside its own height",
+             norms::SelectWhWindow,
+             5,
+             3,
+             "-9",
+             {{5, 2, false, 1, 2}, {5, 3, true, 1, 2}},
+             1,
+             "6.00",
+             "-9.00"},
+            // Before, the pick was not placed and Run asked for a response.
+            {"a height whose age was emptied",
+             norms::SelectHtWindow,
+             3,
+             1,
+             "",
+             {{3, 2, true, 1, 2}, {1, 2, false, 1, 2}},
+             0,
+             "-9.00",
+             "102.00"},
+        };
+        for (const Case& c : cases) {
+            Fixture fx;
+            frmSelect& d = fx.Open(c.window);
+            fx.TypeData(c.editRow, c.editCol, c.typed);
+            for (const Click& k : c.clicks)
+                fx.Place(k.response ? d.GrdResp() : d.GrdPred(), k.dataRow, k.dataCol, k.row, k.col);
+            const Click& missing = c.clicks[c.missing];
+            platform::GridControl& g = missing.response ? d.GrdResp() : d.GrdPred();
+            QCOMPARE(Cell(g, missing.row, 1), c.shownAge);
+            QCOMPARE(Cell(g, missing.row, missing.col), c.shownValue);
+            QTest::mouseClick(d.cmdRun(), Qt::LeftButton);
+            QVERIFY2(fx.dialogs.Warnings() ==
+                         std::vector<std::string>{"Please do not select missing value(s)."},
+                     c.what);
+            QVERIFY2(!fx.windows.Results(d.Def().Results), c.what);
+            QCOMPARE(norms::ResultsOf(fx.ws, d.Def().Results).ResultRowCount, std::int16_t{0});
+        }
+    }
+
+    void aClickThatPlacesNothingLeavesThePickArmed() {
+        struct Case {
+            norms::WindowId window;
+            int dataCol;
+            int idleCol, takingCol; // predictor-row cells
+        };
+        const std::vector<Case> cases = {
+            {norms::SelectHtWindow, 2, 1, 2},
+            {norms::SelectWtWindow, 3, 1, 2},
+            {norms::SelectWhWindow, 3, 1, 3},
+            {norms::SelectWhWindow, 2, 3, 2}, // a height on the Weight cell
+        };
+        for (const Case& c : cases) {
+            Fixture fx;
+            frmSelect& d = fx.Open(c.window);
+            fx.Place(d.GrdPred(), 4, c.dataCol, 1, c.idleCol);
+            QCOMPARE(Cell(d.GrdPred(), 1, 0), std::string());
+            norm_forms_test::ClickCell(d.GrdPred(), 1, c.takingCol);
+            QCOMPARE(Cell(d.GrdPred(), 1, 0), std::string(" 4"));
+            QCOMPARE(Cell(d.GrdPred(), 1, 1), std::string("5.00"));
+            // Placed, the pick is used up: another row takes nothing.
+            norm_forms_test::ClickCell(d.GrdPred(), 2, c.takingCol);
+            QCOMPARE(Cell(d.GrdPred(), 2, 0), std::string());
+        }
+    }
+
+    void aPickWhoseScoreChangedSinceTheClickIsNotPlaced() {
+        Fixture fx;
+        frmSelect& d = fx.Open(norms::SelectHtWindow);
+        fx.ClickData(3, 2);
+        const float boys = fx.ws.Current.CurrentOccasions[2][records::ColZHeight];
+        fx.SwitchToGirl();
+        const float girls = fx.ws.Current.CurrentOccasions[2][records::ColZHeight];
+        QVERIFY(girls != boys);
+        norm_forms_test::ClickCell(d.GrdResp(), 1, 2);
+        QCOMPARE(Cell(d.GrdResp(), 1, 0), std::string());
+        QCOMPARE(fx.ws.Work.WorkLabels[3], std::string());
+        // Clicked again, the girl's score goes in.
+        fx.Place(d.GrdResp(), 3, 2, 1, 2);
+        QCOMPARE(Cell(d.GrdResp(), 1, 0), std::string(" 3"));
+        QCOMPARE(fx.ws.Work.WorkOccasions[3][records::ColZHeight], girls);
     }
 
     void aClickOnTheAgeColumnDisarmsThePick() {

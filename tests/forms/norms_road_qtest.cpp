@@ -87,6 +87,25 @@ struct Road {
         platform::GridControl& g = *Data()->GridControl();
         ClickCell(g, row, col);
     }
+    // Types into a raw-data cell as a user does and leaves the editor with Enter.
+    void TypeData(int row, int col, const QString& typed) {
+        ClickData(row, col);
+        QTest::keyClicks(Data()->GridControl(), typed.left(1));
+        QTest::keyClicks(Data()->CellEditor(), typed.mid(1));
+        QTest::keyClick(Data()->CellEditor(), Qt::Key_Return);
+    }
+    // Height on selected height: the heights of `predictor` and `response` (raw-data rows) placed.
+    frmSelect* SelectHeights(int predictor, int response) {
+        Norms("Height on selected height");
+        frmSelect* sel = Windows().Selection(norms::SelectHtWindow);
+        if (!sel)
+            return nullptr;
+        ClickData(predictor, 2);
+        ClickCell(sel->GrdPred(), 1, 2);
+        ClickData(response, 2);
+        ClickCell(sel->GrdResp(), 1, 2);
+        return sel;
+    }
 };
 
 // The engine's Zc, Zv, Za of height SD scores at the ages, checked and computed directly.
@@ -227,6 +246,71 @@ private slots:
         road.Norms("Every height on previous height");
         QVERIFY(road.Windows().Sequential(norms::NormHt1Window));
         QCOMPARE(road.Ws().Current.CurrentOccasionCount, std::int16_t{2});
+    }
+
+    void bothKindsOfDialogNormTheStoredAge() {
+        Road road;
+        road.Start();
+        road.Open({Boy({{2.0f, 86, 12}, {4.0f, 102, 16}, {7.0f, 115, 20}})});
+        road.Data()->parentWidget()->resize(700, 420);
+        road.TypeData(2, 1, "4.12345");
+        road.TypeData(3, 1, "6.98765");
+        const float age = road.Ws().Current.CurrentOccasions[1][records::ColAge];
+        // More decimals than the three that the age cells show.
+        QVERIFY(text::ParseSingle(text::Format(age, "##0.00#")) != age);
+        frmSelect* sel = road.SelectHeights(1, 2);
+        QVERIFY(sel);
+        QTest::mouseClick(sel->cmdRun(), Qt::LeftButton);
+        road.Norms("Every height on previous height");
+        frmNormSequential* seq = road.Windows().Sequential(norms::NormHt1Window);
+        QVERIFY(seq);
+        QTest::mouseClick(seq->cmdRun(), Qt::LeftButton);
+        QCOMPARE(road.dialogs.Warnings(), std::vector<std::string>{});
+        const norms::ResultTable& t = road.Ws().HeightResults;
+        QCOMPARE(t.ResultRowCount, std::int16_t{3});
+        // The selection's row and the sequential dialog's row of the same occasions, value for value.
+        QCOMPARE(t.ResultLabels[0], t.ResultLabels[1]);
+        QVERIFY(t.ResultValues[0] == t.ResultValues[1]);
+        QCOMPARE(t.ResultValues[0][norms::ResFinalAge], age);
+        frmResults* hb = road.Windows().Results(norms::HeightResultsWindow);
+        QVERIFY(hb);
+        for (int col = 1; col < hb->Grid().Cols(); ++col)
+            QCOMPARE(Cell(hb->Grid(), 1, col), Cell(hb->Grid(), 2, col));
+    }
+
+    void anEditOfAnyOccasionAfterADialogTookItsOccasionsIsRefused() {
+        struct Case {
+            bool selection;
+            int editedRow;
+            float height;
+        };
+        // Growing() has six occasions: the first and the last get a height 2 cm taller.
+        for (const Case c :
+             {Case{false, 1, 88}, Case{false, 6, 123}, Case{true, 1, 88}, Case{true, 6, 123}}) {
+            Road road;
+            road.Start();
+            road.Open({Boy(Growing())});
+            road.Data()->parentWidget()->resize(700, 420);
+            QPushButton* run = nullptr;
+            if (c.selection) {
+                frmSelect* sel = road.SelectHeights(2, 3);
+                QVERIFY(sel);
+                QCOMPARE(Cell(sel->GrdResp(), 1, 0), std::string(" 3"));
+                run = sel->cmdRun();
+            } else {
+                road.Norms("Every height on previous height");
+                frmNormSequential* seq = road.Windows().Sequential(norms::NormHt1Window);
+                QVERIFY(seq);
+                run = seq->cmdRun();
+            }
+            road.TypeData(c.editedRow, 2, QString::number(c.height));
+            QCOMPARE(road.Ws().Current.CurrentOccasions[static_cast<std::size_t>(c.editedRow - 1)]
+                                                       [records::ColHeight],
+                     c.height);
+            QTest::mouseClick(run, Qt::LeftButton);
+            QCOMPARE(road.dialogs.Warnings(), std::vector<std::string>{norms::DataChangedSinceTakenMessage});
+            QCOMPARE(road.Ws().HeightResults.ResultRowCount, std::int16_t{0});
+        }
     }
 
     void aPickBeforeTheMenuSortedIsNotPlaced() {

@@ -1,6 +1,7 @@
 // The results windows frmHb, frmWb and frmWh, opened as a Run opens them, driven with the mouse.
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -10,6 +11,8 @@
 #include <memory>
 
 #include "norm_forms_helper.h"
+#include "norms/forms/frm_graph.h"
+#include "norms/forms/frm_range.h"
 #include "norms/forms/frm_results.h"
 #include "norms/forms/norm_windows.h"
 #include "norms/reset_workspace.h"
@@ -38,21 +41,23 @@ struct Fixture {
     }
     // Rows as a Run writes them: one height request of three occasions per final age.
     void AddRows(frmResults& f, const std::vector<float>& finalAges) {
-        for (float age : finalAges) {
-            engine::NormRequest r;
-            const float ages[] = {age - 2, age - 1, age};
-            for (int s = 0; s < 3; ++s) {
-                r.NormSelection[s][engine::SelAge] = ages[s];
-                r.NormSelectionLabels[s] =
-                    std::string(1, ' ').append(std::to_string(static_cast<int>(ages[s])));
-            }
-            r.NormSelectionCount = 3;
-            engine::NormResult res;
-            res.NormZ = {0, 0.25f, -0.5f, 1.0f};
-            auto& t = f.Table();
-            ++t.ResultRowCount;
-            norms::AddResultRow(t.ResultRowCount, r, t.ResultLabels, t.ResultValues, f.Grid(), res);
+        for (float age : finalAges)
+            AddRow(f, {age - 2, age - 1, age});
+    }
+    // One row of a height request on occasions at the ages, the final one last.
+    void AddRow(frmResults& f, const std::array<float, 3>& ages) {
+        engine::NormRequest r;
+        for (int s = 0; s < 3; ++s) {
+            r.NormSelection[s][engine::SelAge] = ages[static_cast<std::size_t>(s)];
+            r.NormSelectionLabels[s] = std::string(1, ' ').append(
+                std::to_string(static_cast<int>(ages[static_cast<std::size_t>(s)])));
         }
+        r.NormSelectionCount = 3;
+        engine::NormResult res;
+        res.NormZ = {0, 0.25f, -0.5f, 1.0f};
+        auto& t = f.Table();
+        ++t.ResultRowCount;
+        norms::AddResultRow(t.ResultRowCount, r, t.ResultLabels, t.ResultValues, f.Grid(), res);
     }
 };
 
@@ -226,6 +231,49 @@ private slots:
         fx.ws.ResultCharts.OpenResultChart = nullptr;
         QTest::mouseClick(hb.cmdGraph(), Qt::LeftButton);
         QCOMPARE(fx.dialogs.Warnings().size(), std::size_t{2});
+    }
+
+    void aPointIsDrawnOnlyWhereItsAgeLiesInTheRange() {
+        Fixture fx;
+        frmResults& hb = fx.Open(norms::HeightResultsWindow);
+        // Occasions at 2, 4 and 10.5: Zc lies at the final age, Zv and Za at the mean age 5.5.
+        fx.AddRow(hb, {2.0f, 4.0f, 10.5f});
+        std::vector<frmGraph*> charts;
+        for (int col : {5, 7, 9}) {
+            DoubleClickCell(hb.Grid(), 1, col);
+            ClickCell(hb.Grid(), 1, col);
+            QTest::mouseClick(hb.cmdGraph(), Qt::LeftButton);
+            charts.push_back(
+                static_cast<frmGraph*>(fx.ws.NormCharts.HeightChartWindows[static_cast<std::size_t>(
+                    norms::SelectResultChart(norms::ResultsWindow(norms::HeightResultsWindow), col))]));
+            QVERIFY(charts.back());
+        }
+        QVERIFY(fx.dialogs.Warnings().empty());
+        // The ages of the points drawn; one outside its chart's x axis shows as -1.
+        const auto pointAges = [&] {
+            std::vector<double> x;
+            for (frmGraph* c : charts) {
+                const platform::GraphControl& g = *c->Graph();
+                for (const platform::GraphPoint& p : g.Symbols())
+                    x.push_back(p.x >= g.XAxis().min && p.x <= g.XAxis().max ? std::round(p.x * 1e6) / 1e6
+                                                                             : -1);
+            }
+            return x;
+        };
+        QCOMPARE(pointAges(), (std::vector<double>{10.5, 5.5, 5.5}));
+        frmRange range(fx.ws, fx.dialogs);
+        range.show();
+        range.txtStart()->setText(QStringLiteral("10"));
+        QTest::mouseClick(range.cmdOK(), Qt::LeftButton);
+        QCOMPARE(fx.ws.GraphAgeFrom, 10.0f);
+        QCOMPARE(pointAges(), std::vector<double>{10.5});
+        frmRange narrow(fx.ws, fx.dialogs);
+        narrow.show();
+        narrow.txtStart()->setText(QStringLiteral("5"));
+        narrow.txtEnd()->setText(QStringLiteral("6"));
+        QTest::mouseClick(narrow.cmdOK(), Qt::LeftButton);
+        QCOMPARE(pointAges(), (std::vector<double>{5.5, 5.5}));
+        QVERIFY(fx.dialogs.Warnings().empty());
     }
 
     void closingEmptiesTheTableAndTheNextRunStartsEmpty() {

@@ -83,20 +83,29 @@ struct Charts : ::testing::Test {
 TEST_F(Charts, SDChartLinesFollowThePointsRange) {
     struct Case {
         float yMax, yMin;
-        int top;
+        int top, bottom;
     } cases[] = {
-        {0, 0, 3},                         // no points: 3 to -3
-        {3.0f, -3.0f, 3}, {3.4f, 0.5f, 4}, // up to 3.4: 4 to -2
-        {1.0f, -3.2f, 2},                  // down to -3.2: 2 to -4
-        {3.5f, -3.2f, 2}, // both: the low rule wins, the point at 3.5 lies above the top line
-        {5.0f, 4.2f, 6},
+        {0, 0, 3, -3}, // no points: 3 to -3
+        {3.0f, -3.0f, 3, -3},
+        {3.4f, 0.5f, 4, -2},  // up to 3.4: 4 to -2
+        {1.0f, -3.2f, 2, -4}, // down to -3.2: 2 to -4
+        {5.0f, 4.2f, 6, 0},
+        // Points past both ends of seven lines: the lines take in both.
+        {3.5f, -3.2f, 4, -4},
+        {3.5f, -2.5f, 4, -3},
+        {2.5f, -3.5f, 3, -4},
+        {2.0f, -3.5f, 2, -4}, // on the top line
     };
     for (const Case& c : cases) {
         MemoryGraph g;
         norms::DrawSDChart(g, c.yMax, c.yMin, 20.0f, 0.0f);
-        ASSERT_EQ(g.NumSets(), 7);
+        const int lines = c.top - c.bottom + 1;
+        ASSERT_EQ(g.NumSets(), lines) << c.yMax << " " << c.yMin;
         ASSERT_EQ(g.NumPoints(), 2);
-        for (int j = 1; j <= 7; ++j) {
+        // The automatic axis spans the lines, and so every point.
+        EXPECT_LE(g.YAxis().min, c.yMin);
+        EXPECT_GE(g.YAxis().max, c.yMax);
+        for (int j = 1; j <= lines; ++j) {
             const auto& pts = g.SetPoints(j);
             const double z = c.top - j + 1;
             EXPECT_EQ(pts[0].y, z) << c.yMax << " " << c.yMin << " set " << j;
@@ -329,7 +338,7 @@ TEST_F(Charts, AnAgeRangeWithoutWidthShowsAnEmptyPlot) {
     }
 }
 
-TEST_F(Charts, ZvAndZaPointsLieAtTheMeanAgeAndAreKeptByTheFinalAge) {
+TEST_F(Charts, ZvAndZaPointsLieAtTheMeanAgeAndAreKeptByIt) {
     auto& row = ws.HeightResults.ResultValues[0];
     row.fill(engine::MissingValue);
     row[norms::ResFinalAge] = 10.0f;
@@ -338,6 +347,7 @@ TEST_F(Charts, ZvAndZaPointsLieAtTheMeanAgeAndAreKeptByTheFinalAge) {
     ws.HeightResults.ResultRowCount = 1;
     Mark(grdHb, 1, 5, "    1.20*"); // Zc
     Mark(grdHb, 1, 7, "   -0.80*"); // Zv
+    Mark(grdHb, 1, 9, "    0.10*"); // Za
     EXPECT_EQ(norms::MeanOccasionAge(ws.HeightResults.ResultValues, 0), 9.0f);
     struct Case {
         norms::ResultPlotKind kind;
@@ -346,9 +356,11 @@ TEST_F(Charts, ZvAndZaPointsLieAtTheMeanAgeAndAreKeptByTheFinalAge) {
         double x;
     } cases[] = {
         {norms::ChartZv, 0, 20, 1, 9.0},
-        {norms::ChartZv, 0, 9.5f, 0, 0},    // mean age 9 inside, final age 10 outside: dropped
-        {norms::ChartZv, 9.5f, 20, 1, 9.0}, // mean age 9 outside, final age 10 inside: kept at 9
+        {norms::ChartZv, 0, 9.5f, 1, 9.0}, // mean age 9 inside, final age 10 outside: kept at 9
+        {norms::ChartZv, 9.5f, 20, 0, 0},  // mean age 9 outside, final age 10 inside: dropped
         {norms::ChartZc, 0, 20, 1, 10.0},
+        {norms::ChartZc, 0, 9.5f, 0, 0},
+        {norms::ChartZa, 9.0f, 9.0f, 1, 9.0},
     };
     for (const Case& c : cases) {
         ws.GraphAgeFrom = c.from;
@@ -374,17 +386,6 @@ TEST_F(Charts, WeightOnHeightPointsLieAtTheFinalOccasion) {
     ASSERT_EQ(ws.NormCharts.NormPoints.Count(), 1);
     EXPECT_EQ(ws.NormCharts.NormPoints.X[0], 7.5);
     EXPECT_EQ(ws.NormCharts.NormPoints.Y[0], 0.3);
-}
-
-TEST_F(Charts, SelectorsFollowTheResultGridsCurrentColumn) {
-    const int want[] = {0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5};
-    for (int col = 0; col <= 10; ++col) {
-        grdHb.SetCol(static_cast<std::int16_t>(col));
-        norms::SelectResultChart(ws, grdHb);
-        EXPECT_EQ(ws.NormCharts.ResultChartKind, want[col]) << col;
-        norms::SelectResultChartWh(ws, grdHb);
-        EXPECT_EQ(ws.NormCharts.ResultChartKind, col == 10 ? 1 : 0) << col;
-    }
 }
 
 TEST_F(Charts, OverlayPlacesPointsOnTheirValuesWhateverThePlot) {

@@ -27,7 +27,7 @@ struct Results {
             Set(0, c, def->Headers[c]);
         for (std::size_t r = 0; r < finalAges.size(); ++r) {
             const int row = static_cast<int>(r) + 1;
-            table.ResultLabels[r] = " " + std::to_string(row + 1);
+            table.ResultLabels[r] = std::string(" ").append(std::to_string(row + 1));
             table.ResultValues[r][norms::ResFinalAge] = finalAges[r];
             table.ResultValues[r][norms::ResZc] = 0.1f * static_cast<float>(row);
             Set(row, 0, table.ResultLabels[r]);
@@ -176,6 +176,16 @@ TEST(ResultsWindows, GraphRefusesLabelAgeAndPercentileColumns) {
             EXPECT_FALSE(chart);
             EXPECT_EQ(d.Warnings(), std::vector<std::string>{c.message});
         }
+    }
+}
+
+TEST(ResultsWindows, TheChartKindFollowsTheColumn) {
+    const int want[] = {0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5};
+    for (int col = 0; col <= 10; ++col) {
+        EXPECT_EQ(norms::SelectResultChart(ResultsWindow(norms::HeightResultsWindow), col), want[col]) << col;
+        EXPECT_EQ(norms::SelectResultChart(ResultsWindow(norms::WeightResultsWindow), col), want[col]) << col;
+        EXPECT_EQ(norms::SelectResultChart(ResultsWindow(norms::WhResultsWindow), col), col == 10 ? 1 : 0)
+            << col;
     }
 }
 

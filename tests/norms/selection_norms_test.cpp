@@ -128,9 +128,7 @@ TEST(SelectionNorms, PlacementShowsTheMeasurementAndPutsTheCellBack) {
     d.Pick(2, PickHeight);
     d.ClickPredictor(1, 1); // only the measurement column of a predictor row takes it
     EXPECT_EQ(d.Cell(d.pred, 1, 0), "");
-    EXPECT_EQ(d.ws.Pick.PickKind, PickNone);
-    d.Pick(2, PickHeight);
-    d.ClickPredictor(1, 2);
+    d.ClickPredictor(1, 2); // the pick stayed armed
     EXPECT_EQ(d.Cell(d.pred, 1, 2), "93.00");
     EXPECT_EQ(d.pred.Row(), 1);
     EXPECT_EQ(d.pred.Col(), 2);
@@ -179,6 +177,111 @@ TEST(SelectionNorms, APickIsDroppedWhenItsOccasionNoLongerHoldsIt) {
         EXPECT_EQ(d.Cell(d.resp, 1, 0), "");
         EXPECT_EQ(d.ws.Work.WorkLabels[3], "");
         EXPECT_EQ(d.ws.Pick.PickKind, PickNone);
+    }
+}
+
+TEST(SelectionNorms, AClickThatPlacesNothingLeavesThePickArmed) {
+    struct Case {
+        norms::WindowId window;
+        int kind;
+        std::vector<int> idle; // predictor-row columns that take nothing of this kind
+        int takes;
+    };
+    const std::vector<Case> cases = {
+        {norms::SelectHtWindow, H, {0, 1}, 2},
+        {norms::SelectWtWindow, W, {0, 1}, 2},
+        {norms::SelectWhWindow, H, {0, 1, 3}, 2},
+        {norms::SelectWhWindow, W, {0, 1, 2}, 3},
+    };
+    for (const Case& c : cases) {
+        Dialog d(c.window);
+        d.Pick(4, static_cast<norms::PickType>(c.kind));
+        for (int col : c.idle) {
+            d.ClickPredictor(1, col);
+            EXPECT_EQ(d.ws.Work.WorkLabels[0], "") << col;
+        }
+        d.ClickPredictor(2, 0); // and the header row's
+        d.ClickPredictor(1, c.takes);
+        EXPECT_EQ(d.Cell(d.pred, 1, 0), " 4");
+        EXPECT_EQ(d.ws.Pick.PickKind, PickNone); // placed, it is used up
+    }
+    // A weight clicked on the height dialog's response waits for a dialog that takes it.
+    Dialog ht(norms::SelectHtWindow);
+    ht.Pick(4, PickWeight);
+    ht.ClickResponse();
+    EXPECT_EQ(ht.ws.Work.WorkLabels[3], "");
+    EXPECT_EQ(ht.ws.Pick.PickKind, PickWeight);
+}
+
+TEST(SelectionNorms, TheSlotsTakeTheStoredAgeOfTheOccasion) {
+    // The age cell shows three decimals; the request carries the age the sequential dialogs pass.
+    Dialog d(norms::SelectWhWindow);
+    d.ws.Current.CurrentOccasions[2][records::ColAge] = 4.12345f;
+    d.ws.Current.CurrentOccasions[5][records::ColAge] = 7.98765f;
+    d.Place(6, {{1, 2, 3, H}});
+    EXPECT_EQ(d.Cell(d.pred, 1, 1), "4.123");
+    EXPECT_EQ(d.Cell(d.resp, 1, 1), "7.988");
+    d.Run();
+    EXPECT_TRUE(d.host.Warnings().empty());
+    EXPECT_EQ(d.ws.Request.NormSelection[0][engine::SelAge], 4.12345f);
+    EXPECT_EQ(d.ws.Request.NormSelection[1][engine::SelAge], 7.98765f);
+}
+
+TEST(SelectionNorms, AMissingValuePlacedIsRefusedBeforeEveryOtherCheck) {
+    struct Case {
+        const char* what;
+        norms::WindowId window;
+        int missingOccasion;
+        int missingColumn; // of CurrentOccasions: the age, or the SD score (its measurement then -9 too)
+        int response;      // 0: none placed
+        std::vector<std::array<int, 4>> predictors;
+    };
+    const std::vector<Case> cases = {
+        {"a weight predictor beside a height",
+         norms::SelectWhWindow,
+         3,
+         records::ColZWeight,
+         6,
+         {{1, 3, 3, W}, {2, 2, 4, H}}},
+        {"a weight in the row of its occasion's height",
+         norms::SelectWhWindow,
+         3,
+         records::ColZWeight,
+         6,
+         {{1, 2, 3, H}, {1, 3, 3, W}}},
+        {"the response weight beside its own height",
+         norms::SelectWhWindow,
+         5,
+         records::ColZWeight,
+         5,
+         {{1, 2, 5, H}}},
+        {"the response's age", norms::SelectHtWindow, 5, records::ColAge, 5, {{1, 2, 2, H}}},
+        {"a predictor's age", norms::SelectWhWindow, 2, records::ColAge, 5, {{1, 2, 2, H}}},
+        {"a predictor with no response", norms::SelectWtWindow, 3, records::ColZWeight, 0, {{1, 2, 3, W}}},
+        {"the same missing height twice", norms::SelectHtWindow, 4, records::ColZHeight, 4, {{1, 2, 4, H}}},
+    };
+    for (const Case& c : cases) {
+        Dialog d(c.window);
+        auto& occ = d.ws.Current.CurrentOccasions[static_cast<std::size_t>(c.missingOccasion - 1)];
+        occ[static_cast<std::size_t>(c.missingColumn)] = MissingValue;
+        if (c.missingColumn == records::ColZWeight)
+            occ[records::ColWeight] = MissingValue; // typed as -9
+        if (c.missingColumn == records::ColZHeight)
+            occ[records::ColHeight] = MissingValue;
+        if (c.response) {
+            d.Place(c.response, c.predictors);
+        } else {
+            for (const auto& p : c.predictors) {
+                d.Pick(p[2], static_cast<norms::PickType>(p[3]));
+                d.ClickPredictor(p[0], p[1]);
+            }
+        }
+        EXPECT_EQ(d.Cell(c.response ? d.resp : d.pred, 1, 0).empty(), false) << c.what;
+        d.Run();
+        EXPECT_EQ(d.host.Warnings(), std::vector<std::string>{"Please do not select missing value(s)."})
+            << c.what;
+        EXPECT_EQ(d.host.Shown, 0) << c.what;
+        EXPECT_EQ(d.Results().ResultRowCount, 0) << c.what;
     }
 }
 
@@ -348,8 +451,9 @@ TEST(SelectionNorms, EachDialogRunsWithItsOwnKind) {
         d.Run();
         EXPECT_TRUE(d.host.Warnings().empty()) << d.host.Warnings().front();
         ASSERT_EQ(d.Results().ResultRowCount, 1);
-        if (w == norms::SelectWhWindow) // ages are written only for the weight-on-height kind
+        if (w == norms::SelectWhWindow) { // ages are written only for the weight-on-height kind
             EXPECT_EQ(d.Results().ResultValues[0][norms::WhHeightAge1], 4.0f);
+        }
     }
 }
 
@@ -389,6 +493,17 @@ TEST(SelectionNorms, DeleteCellByTheGridLastFocused) {
         d.DeleteCell(norms::FocusResponse, 1, 0);
         EXPECT_EQ(d.Cell(d.resp, 1, 2), "");
         EXPECT_EQ(d.ws.Work.WorkLabels[3], "");
+    }
+    {
+        // A weight emptied beside its height leaves a row that holds the height alone.
+        Dialog d(norms::SelectWhWindow);
+        d.Place(6, {{1, 2, 3, H}, {1, 3, 3, W}});
+        d.DeleteCell(norms::FocusPredictors, 1, 3);
+        EXPECT_EQ(d.Cell(d.pred, 1, 2), "100.00");
+        EXPECT_EQ(d.Cell(d.pred, 1, 3), "");
+        d.Run();
+        EXPECT_TRUE(d.host.Warnings().empty()) << d.host.Warnings().front();
+        EXPECT_EQ(d.Results().ResultRowCount, 1);
     }
     {
         // The occasion column current (as after a Run) removes the slot with its cells.
