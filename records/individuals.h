@@ -14,7 +14,7 @@ inline constexpr const char* MsgIdMissingCode = "'-9' stands for a missing ID. P
 inline constexpr const char* MsgIdBlank = "An ID may not contain blanks. Please use another ID.";
 inline constexpr const char* MsgIdTooLong = "An ID may have at most 11 characters. Please use another ID.";
 
-// The longest ID the system file keeps whole (its ID column is 12 wide and ends in a blank).
+// The longest ID that fits the system file's ID column (12 wide, ending in a blank).
 inline constexpr int MaxIdCharacters = 11;
 
 // Why an ID cannot be added, or nullptr when it can. The limits come first, then the ID itself, then the

@@ -1,6 +1,7 @@
 #include "records/merge_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <new>
 #include <optional>
@@ -39,8 +40,11 @@ void AppendLine(std::string& out, const IndividualTable& ind, int k, float age, 
     out += text::Format(weight, "##0.00");
     out += '\t';
     AppendText(out, ind.IndBirthDate[k]);
-    // The tab after the last field keeps the blanks that end it.
     AppendText(out, measureDate);
+    // Last, the individual's number: the reader starts an individual where it changes, so that
+    // neighbours whose IDs are alike stay apart. The tab after it keeps the blanks that end the date.
+    out += std::to_string(k);
+    out += '\t';
     out += "\r\n";
 }
 
@@ -134,7 +138,7 @@ bool WriteMergeFile(const std::string& path, const Database& db, const CurrentOc
 namespace {
 
 // Reads the scratch file over `db`; the message of the failure, or nothing.
-std::optional<std::string> ReadMergeInto(const std::string& path, Database& db) {
+std::optional<std::string> ReadMergeInto(const std::string& path, Database& db, platform::Dialogs& dialogs) {
     IndividualTable& ind = db.IndividualTable;
     OccasionTable& occ = db.OccasionTable;
     LineReader reader(path);
@@ -158,7 +162,9 @@ std::optional<std::string> ReadMergeInto(const std::string& path, Database& db) 
 
     int row = 0;
     int n = 0;
-    // The first non-empty line is read again as row 0.
+    bool leftOut = false;
+    // The number of the individual being read; the first non-empty line is read again as row 0.
+    std::optional<long> individual;
     bool pending = true;
     for (;;) {
         if (!pending) {
@@ -183,16 +189,26 @@ std::optional<std::string> ReadMergeInto(const std::string& path, Database& db) 
         }
         occ.OccBirthDate[row] = cursor.Next();
         occ.OccMeasureDate[row] = cursor.Next();
-        if (occ.OccId[row] != ind.IndId[n]) {
-            if (!StartNextIndividual(db, n + 1, row, true))
+        const std::string number = cursor.Next();
+        long k = 0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), k);
+        if (number.empty() || error != std::errc() || end != number.data() + number.size())
+            return MsgOpenError;
+        if (individual && k != *individual) {
+            if (!StartNextIndividual(db, n + 1, row, true)) {
+                leftOut = true;
                 break;
+            }
             ++n;
         }
+        individual = k;
         ++row;
-        if (row >= OccasionCapacity)
+        if (row >= OccasionCapacity) {
+            leftOut = MoreLines(reader);
             break;
+        }
     }
-    FinishRead(db, n + 1, row);
+    FinishRead(db, n + 1, row, leftOut, dialogs);
     return std::nullopt;
 }
 
@@ -204,7 +220,7 @@ bool ReadMergeFile(const std::string& path, Database& db, platform::Dialogs& dia
         // The database in memory is the user's only copy of the edits: a merge that fails must not lose it,
         // so the file is read over a copy that replaces the database only when the whole file was read.
         auto merged = std::make_unique<Database>(db);
-        failure = ReadMergeInto(path, *merged);
+        failure = ReadMergeInto(path, *merged, dialogs);
         if (!failure)
             db = std::move(*merged);
     } catch (const std::bad_alloc&) {

@@ -17,7 +17,8 @@ namespace records {
 std::string ScratchPath(std::string_view folder);
 
 // The scratch file's text: one line per occasion row, each ending in CR LF. Every field is followed by a
-// tab; tabs, CRs and LFs inside a text are written as blanks and an empty text as "-9".
+// tab; tabs, CRs and LFs inside a text are written as blanks and an empty text as "-9". After the seven
+// fields comes the number of the row's individual, which tells the individuals apart when they are read.
 std::string MergeFileText(const Database& db, const CurrentOccasionTable& current);
 
 // False after telling the user the write failed, or that a value could not be written; the caller must

@@ -1,5 +1,6 @@
 #include "records/messages.h"
 
+#include "records/database.h"
 #include "records/fields.h"
 
 namespace records {
@@ -12,6 +13,25 @@ std::string MsgLineTooLong(long line) {
 std::string MsgIdsWouldMerge(const std::string& first, const std::string& second, const std::string& written) {
     return "The IDs '" + first + "' and '" + second + "' are both written as '" + written +
            "' in this file, so they become one ID when it is read. Do you want to save anyway?";
+}
+
+std::string MsgBlankWritten(const std::string& what, const std::string& text, const std::string& written) {
+    return "The " + what + " '" + text + "' is written as '" + written +
+           "' in this file, as a blank inside it would split it into two fields when it is read. Do you want to "
+           "save anyway?";
+}
+
+std::string MsgNeighboursWouldMerge(const std::string& first, const std::string& second) {
+    return "The individuals '" + first + "' and '" + second +
+           "' follow one another in this file, so they become one individual when it is read. Do you want to "
+           "save anyway?";
+}
+
+std::string MsgReadInPart(int individuals, int occasions) {
+    return "Only " + std::to_string(individuals) + (individuals == 1 ? " individual" : " individuals") + " with " +
+           std::to_string(occasions) + " occasions could be read, as the database holds at most " +
+           std::to_string(IndividualCapacity) + " individuals and " + std::to_string(OccasionCapacity) +
+           " occasions. The rest of the file was left out.";
 }
 
 std::string MsgValueNotWritable(const std::string& what, const std::string& id, const std::string& value) {

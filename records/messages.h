@@ -16,6 +16,15 @@ std::string MsgLineTooLong(long line);
 // The question before a save whose column width makes two different IDs one.
 std::string MsgIdsWouldMerge(const std::string& first, const std::string& second, const std::string& written);
 
+// The question before a save that writes a blank inside an ID or gender (`what`) as "_".
+std::string MsgBlankWritten(const std::string& what, const std::string& text, const std::string& written);
+
+// The question before a save whose reader would take two neighbouring individuals for one.
+std::string MsgNeighboursWouldMerge(const std::string& first, const std::string& second);
+
+// A read that filled the tables before the end of the file.
+std::string MsgReadInPart(int individuals, int occasions);
+
 // A save refused because a value cannot be written so that it reads back.
 std::string MsgValueNotWritable(const std::string& what, const std::string& id, const std::string& value);
 

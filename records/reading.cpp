@@ -1,5 +1,6 @@
 #include "records/reading.h"
 
+#include "engine/types.h"
 #include "records/messages.h"
 
 namespace records {
@@ -47,11 +48,37 @@ bool StartNextIndividual(Database& db, int next, int row, bool takeBirthDate) {
     return true;
 }
 
-void FinishRead(Database& db, int individuals, int rows) {
+bool MoreLines(LineReader& reader) {
+    std::string line;
+    return reader.NextNonEmpty(line) != LineReader::Status::End;
+}
+
+void FinishRead(Database& db, int individuals, int rows, bool leftOut, platform::Dialogs& dialogs) {
     db.IndividualCount = static_cast<std::int16_t>(individuals);
     db.OccasionRowCount = static_cast<std::int16_t>(rows);
     if (individuals > 0)
         EndIndividual(db, individuals - 1, rows);
+    if (leftOut)
+        dialogs.Warn(MsgReadInPart(individuals, rows));
+}
+
+bool ReadNothing(const Database& db) {
+    if (db.IndividualCount <= 0)
+        return true;
+    if (db.IndividualCount > 1 || db.IndividualTable.IndId[0] != "-9")
+        return false;
+    const OccasionTable& occ = db.OccasionTable;
+    const auto missing = [](const std::string& s) {
+        const std::string t = TrimBlanks(s);
+        return t.empty() || t == "-9";
+    };
+    for (int r = 0; r < db.OccasionRowCount; ++r) {
+        if (occ.OccAge[r] != engine::MissingValue || occ.OccHeight[r] != engine::MissingValue ||
+            occ.OccWeight[r] != engine::MissingValue || !missing(occ.OccGender[r]) ||
+            !missing(occ.OccBirthDate[r]) || !missing(occ.OccMeasureDate[r]))
+            return false;
+    }
+    return true;
 }
 
 } // namespace records

@@ -43,7 +43,15 @@ void EndIndividual(Database& db, int k, int row);
 // is then not kept and reading stops.
 bool StartNextIndividual(Database& db, int next, int row, bool takeBirthDate);
 
+// Once the tables are full: whether the file goes on, with a line that is not empty.
+bool MoreLines(LineReader& reader);
+
 // The counters after a read of `individuals` individuals in `rows` rows; the last individual ends there.
-void FinishRead(Database& db, int individuals, int rows);
+// When the file went on beyond the tables (`leftOut`), the user is told, once, how much was read.
+void FinishRead(Database& db, int individuals, int rows, bool leftOut, platform::Dialogs& dialogs);
+
+// Whether a finished read counts as an empty file: no individual, or a single one without an ID
+// ("-9") whose rows hold nothing.
+bool ReadNothing(const Database& db);
 
 } // namespace records

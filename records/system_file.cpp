@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "platform/text.h"
 #include "records/fields.h"
@@ -20,10 +21,12 @@ std::string SystemFileText(const Database& db, const LabelSet& standardLabels) {
     const OccasionTable& occ = db.OccasionTable;
     const int rows = std::min<int>(std::max<int>(db.OccasionRowCount, 0), OccasionCapacity);
     out.reserve(out.size() + static_cast<size_t>(rows) * 72);
+    const std::vector<const std::string*> ids = RowIds(db);
     for (int r = 0; r < rows; ++r) {
-        // An empty ID would let the next field pass for the ID when the file is read: it is written "-9".
-        AppendFixed(out, MissingIfEmpty(OneLineText(occ.OccId[r])), StandardWidths[VarId]);
-        AppendFixed(out, MissingIfEmpty(OneLineText(occ.OccGender[r])), StandardWidths[VarGender]);
+        // The reader finds the fields at blanks: an empty ID would let the next field pass for the ID, a
+        // blank inside one would make two fields of it (WrittenText).
+        AppendWhole(out, WrittenText(*ids[static_cast<size_t>(r)]), StandardWidths[VarId]);
+        AppendWhole(out, WrittenText(occ.OccGender[r]), StandardWidths[VarGender]);
         AppendWhole(out, text::Format(occ.OccAge[r], "#0.00"), StandardWidths[VarAge]);
         AppendWhole(out, text::Format(occ.OccHeight[r], "##0.00"), StandardWidths[VarHeight]);
         AppendWhole(out, text::Format(occ.OccWeight[r], "##0.00"), StandardWidths[VarWeight]);
@@ -38,7 +41,7 @@ std::string SystemFileText(const Database& db, const LabelSet& standardLabels) {
 bool WriteSystemFile(const std::string& path, const Database& db, const LabelSet& standardLabels,
                      platform::Dialogs& dialogs) {
     return WriteGuarded(dialogs, [&] {
-        if (!RowsWritable(db, WrittenNumbers{}, dialogs) || !ConfirmIdCuts(db, StandardWidths[VarId], dialogs))
+        if (!RowsWritable(db, WrittenNumbers{}, dialogs) || !ConfirmWrittenTexts(db, WrittenTexts{}, dialogs))
             return false;
         return ReplaceFileOrWarn(path, SystemFileText(db, standardLabels), FileAccess::Shared, dialogs);
     });
@@ -70,6 +73,7 @@ ReadOutcome ReadSystemFileLines(const std::string& path, Database& db, FileState
     OccasionTable& occ = db.OccasionTable;
     int row = 0;
     int n = 0;
+    bool leftOut = false;
     for (;;) {
         const LineReader::Status status = reader.NextNonEmpty(line);
         if (status == LineReader::Status::End)
@@ -89,16 +93,22 @@ ReadOutcome ReadSystemFileLines(const std::string& path, Database& db, FileState
             StartIndividual(db, 0, row, true);
             n = 1;
         } else if (occ.OccId[row] != db.IndividualTable.IndId[n - 1]) {
-            if (!StartNextIndividual(db, n, row, true))
+            if (!StartNextIndividual(db, n, row, true)) {
+                leftOut = true;
                 break;
+            }
             ++n;
         }
         ++row;
-        if (row >= OccasionCapacity)
+        if (row >= OccasionCapacity) {
+            leftOut = MoreLines(reader);
             break;
+        }
     }
-    FinishRead(db, n, row);
-    if (n == 0 || (n == 1 && db.IndividualTable.IndId[0] == "-9"))
+    // A single individual without an ID is still read when its rows hold data: the writer writes an
+    // empty ID as "-9".
+    FinishRead(db, n, row, leftOut, dialogs);
+    if (!leftOut && ReadNothing(db))
         return fail(MsgFileEmpty);
     return ReadOutcome{true, path, true, true};
 }

@@ -175,6 +175,7 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
         return fail(MsgOpenError);
     int row = 0;
     int n = 0;
+    bool leftOut = false;
     for (;;) {
         const LineReader::Status status = reader.NextNonEmpty(line);
         if (status == LineReader::Status::End)
@@ -195,8 +196,10 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
         }
         // A row without an ID belongs to the individual before it.
         if (occ.OccId[row] != ind.IndId[n] && occ.OccId[row] != "-9") {
-            if (!StartNextIndividual(db, n + 1, row, labelled))
+            if (!StartNextIndividual(db, n + 1, row, labelled)) {
+                leftOut = true;
                 break;
+            }
             ++n;
         }
         // A missing age comes from the individual's date of birth; a given age is never replaced.
@@ -206,11 +209,13 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
                 occ.OccAge[row] = age;
         }
         ++row;
-        if (row >= OccasionCapacity)
+        if (row >= OccasionCapacity) {
+            leftOut = MoreLines(reader);
             break;
+        }
     }
-    FinishRead(db, n + 1, row);
-    if (n == 0 && ind.IndId[0] == "-9")
+    FinishRead(db, n + 1, row, leftOut, dialogs);
+    if (!leftOut && ReadNothing(db))
         return fail(MsgFileEmpty);
     return ReadOutcome{true, path, true, false};
 }
@@ -247,9 +252,12 @@ std::string ExportText(const Database& db, FileState& fs) {
         return out;
     const OccasionTable& occ = db.OccasionTable;
     const int rows = std::clamp<int>(db.OccasionRowCount, 0, OccasionCapacity);
+    const std::vector<const std::string*> ids = RowIds(db);
     for (int r = 0; r < rows; ++r) {
+        const std::string& id = *ids[static_cast<size_t>(r)];
         if (layout == LayoutLabelled) {
             FillLineFields(db, r, fs);
+            fs.LineFields[VarId] = id;
             // The columns in the user's order; a column without a variable writes nothing.
             for (int i = 0; i < 7; ++i) {
                 const int v = fs.ColumnVariable[i];
@@ -261,12 +269,12 @@ std::string ExportText(const Database& db, FileState& fs) {
                 else if (v == VarDob || v == VarDom)
                     AppendFixed(out, DateFieldText(f), StandardWidths[v]);
                 else
-                    AppendFixed(out, MissingIfEmpty(OneLineText(f)), StandardWidths[v]);
+                    AppendWhole(out, WrittenText(f), StandardWidths[v]);
             }
         } else {
-            // Empty texts are written "-9", as blanks would let the next field take their place on import.
-            AppendFixed(out, MissingIfEmpty(OneLineText(occ.OccId[r])), StandardWidths[VarId]);
-            AppendFixed(out, MissingIfEmpty(OneLineText(occ.OccGender[r])), StandardWidths[VarGender]);
+            // The import finds the fields at blanks, as the system file's reader does (WrittenText).
+            AppendWhole(out, WrittenText(id), StandardWidths[VarId]);
+            AppendWhole(out, WrittenText(occ.OccGender[r]), StandardWidths[VarGender]);
             for (StandardVariable v : FixedColumns(layout)) {
                 AppendWhole(out, text::Format(NumberOf(occ, v, r), v == VarAge ? "#0.00" : "##0.00"),
                             StandardWidths[v]);
@@ -281,23 +289,25 @@ bool ExportTextFile(const std::string& path, const Database& db, FileState& fs, 
     return WriteGuarded(dialogs, [&] {
         // What the layout writes: a value of a column it leaves out is no reason to refuse the save.
         WrittenNumbers which{false, false, false};
-        bool writesId = false;
+        // The import joins a row without an ID to the individual before it.
+        WrittenTexts texts{false, false, true};
         const auto note = [&](int v) {
             which.age |= v == VarAge;
             which.height |= v == VarHeight;
             which.weight |= v == VarWeight;
-            writesId |= v == VarId;
+            texts.id |= v == VarId;
+            texts.gender |= v == VarGender;
         };
         if (fs.LayoutCode == LayoutLabelled) {
             for (int v : fs.ColumnVariable)
                 note(v);
         } else if (fs.LayoutCode >= LayoutHtWt && fs.LayoutCode < LayoutLabelled) {
             note(VarId);
+            note(VarGender);
             for (StandardVariable v : FixedColumns(fs.LayoutCode))
                 note(v);
         }
-        if (!RowsWritable(db, which, dialogs) ||
-            (writesId && !ConfirmIdCuts(db, StandardWidths[VarId], dialogs)))
+        if (!RowsWritable(db, which, dialogs) || !ConfirmWrittenTexts(db, texts, dialogs))
             return false;
         return ReplaceFileOrWarn(path, ExportText(db, fs), FileAccess::Shared, dialogs);
     });

@@ -825,6 +825,109 @@ private slots:
         QVERIFY(m_dialogs.Warnings().empty());
     }
 
+    // Imported, saved as a system file, closed and opened again: the same children come back, and a change
+    // that the file makes is asked about first.
+    void importedChildrenComeBackFromTheSystemFile_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("individuals");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("firstId");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("the only ID empty") << ",M,1.5,80,10\n,M,2.5,85,12\n" << 1 << 2 << "-9" << "";
+        QString joined;
+        for (int k = 0; k < 100; ++k)
+            joined += QStringLiteral("K%1,M,1,80,10\n-9,M,2,85,11\nK%1,M,3,90,12\n").arg(k);
+        QTest::newRow("rows without an ID joined the child before them") << joined << 100 << 300 << "K0" << "";
+        QTest::newRow("an ID wider than its column")
+            << "ABCDEFGHIJKLMN,M,1,80,10\nABCDEFGHIJK,M,2,85,11\n" << 2 << 2 << "ABCDEFGHIJKLMN" << "";
+        QTest::newRow("a blank inside an ID")
+            << "Anna Maria\tF\t1\t80\t10\nAnna Maria\tF\t2\t85\t11\nB\tM\t3\t90\t12\n" << 2 << 3 << "Anna_Maria"
+            << "The ID 'Anna Maria' is written as 'Anna_Maria' in this file, as a blank inside it would split it "
+               "into two fields when it is read. Do you want to save anyway?";
+    }
+    void importedChildrenComeBackFromTheSystemFile() {
+        QFETCH(QString, text);
+        QFETCH(int, individuals);
+        QFETCH(int, rows);
+        QFETCH(QString, firstId);
+        QFETCH(QString, question);
+        Started();
+        const std::string imported = Path("children.txt");
+        WriteText(imported, text.toStdString());
+        m_files.ScriptPath(imported);
+        ModalScript modal;
+        modal.Then(ChooseType(records::LayoutHtWt));
+        Command(4);
+        QVERIFY(modal.Done());
+        QCOMPARE(int(Ws().Database.IndividualCount), individuals);
+        const std::string saved = Path("children.qav");
+        std::filesystem::remove(saved);
+        m_files.ScriptPath(saved);
+        Command(2);
+        QCOMPARE(m_dialogs.Questions(),
+                 question.isEmpty() ? kNone : std::vector<std::string>{question.toStdString()});
+        QCOMPARE(m_dialogs.Warnings(), kNone);
+        Command(3);
+        Open(saved);
+        QCOMPARE(m_dialogs.Warnings(), kNone);
+        QCOMPARE(Ws().DatabaseName, saved);
+        QCOMPARE(int(Ws().Database.IndividualCount), individuals);
+        QCOMPARE(int(Ws().Database.OccasionRowCount), rows);
+        QCOMPARE(Ws().Database.IndividualTable.IndId[0], firstId.toStdString());
+        // Every number is back in its own column.
+        QCOMPARE(Ws().Database.OccasionTable.OccHeight[1], 85.0f);
+        QCOMPARE(int(Ws().Current.CurrentOccasionCount), int(Ws().Database.IndividualTable.IndRowCount[0]));
+    }
+
+    // Two children of one ID that a removal made neighbours: Save As asks, naming them, and Cancel writes
+    // nothing.
+    void saveAsAsksBeforeNeighboursBecomeOne() {
+        Started();
+        const std::string imported = Path("aba.txt");
+        WriteText(imported, "A,M,1,80,10\nB,F,2,85,11\nA,M,3,90,12\n");
+        m_files.ScriptPath(imported);
+        ModalScript modal;
+        modal.Then(ChooseType(records::LayoutHtWt));
+        Command(4);
+        QVERIFY(modal.Done());
+        frmId* id = Individuals();
+        Choose(id, 1);
+        m_dialogs.ScriptAnswer(Answer::Ok);
+        id->cmdRemove()->click();
+        id->reject();
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(2));
+        m_dialogs.Clear();
+        const std::string question = "The individuals 'A' and 'A' follow one another in this file, so they become "
+                                     "one individual when it is read. Do you want to save anyway?";
+        const std::string saved = Path("aa.qav");
+        m_files.ScriptPath(saved);
+        m_dialogs.ScriptAnswer(Answer::Cancel);
+        Command(2);
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{question});
+        QVERIFY(!std::filesystem::exists(saved));
+        // Both are still there, apart.
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(2));
+        QCOMPARE(Ws().Database.IndividualTable.IndRowCount[1], std::int16_t(1));
+    }
+
+    // A file larger than the database: Open reads what fits and says so, once.
+    void openSaysWhenTheFileIsReadInPart() {
+        Started();
+        std::string text = "ID          GENDER  AGE    HEIGHT  WEIGHT  DOB         DOM         \r\n";
+        for (int k = 0; k < 202; ++k)
+            text.append("P").append(std::to_string(k)).append(" F 1.00 80.00 10.00 -9 -9\r\n");
+        const std::string path = Path("many.qav");
+        WriteText(path, text);
+        Open(path);
+        QCOMPARE(m_dialogs.Warnings(),
+                 std::vector<std::string>{"Only 201 individuals with 201 occasions could be read, as the database "
+                                          "holds at most 201 individuals and 10001 occasions. The rest of the file "
+                                          "was left out."});
+        QCOMPARE(Ws().DatabaseName, path);
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(201));
+        QVERIFY(Data());
+    }
+
     // Every command that could drop an unmerged edit asks first or saves it.
     void unsavedEditsAreNeverLostWithoutAQuestion_data() {
         QTest::addColumn<QString>("command");

@@ -79,9 +79,9 @@ TEST_F(MergeTest, LineFormat) {
     m_db.OccasionTable.OccMeasureDate[0] = "";
     Show(1, {});
     // Dates are copied as stored, empty texts become "-9", and a shown individual without occasions still
-    // gets one line of missing values. Every field ends in a tab.
-    EXPECT_EQ(MergeFileText(m_db, m_current), "A\tM\t0.80\t80.25\t10.50\t1/2/2000\t-9\t\r\n"
-                                              "B\t-9\t-9.00\t-9.00\t-9.00\t-9\t-9\t\r\n");
+    // gets one line of missing values. Every field ends in a tab; the last is the individual's number.
+    EXPECT_EQ(MergeFileText(m_db, m_current), "A\tM\t0.80\t80.25\t10.50\t1/2/2000\t-9\t0\t\r\n"
+                                              "B\t-9\t-9.00\t-9.00\t-9.00\t-9\t-9\t1\t\r\n");
 }
 
 TEST_F(MergeTest, TheShownIndividualGainsARow) {
@@ -134,12 +134,14 @@ TEST_F(MergeTest, BrokenScratchFiles) {
     const std::vector<Case> cases = {
         {"no line", "", "The file is empty!"},
         {"empty lines only", "\r\n\r\n", "The file is empty!"},
-        {"fields separated by blanks", "A  M  1.00  80.00  10.00  -9  -9\r\n", kOpenError},
+        {"fields separated by blanks", "A  M  1.00  80.00  10.00  -9  -9  0\r\n", kOpenError},
         {"a missing number", "A\tM\t1.00\t80.00\r\n", kOpenError},
-        {"a number that is not one", "A\tM\t1.00\tM\t10.00\t-9\t-9\t\r\n", kOpenError},
-        {"a number beyond single precision", "A\tM\t1.00\t1e39\t10.00\t-9\t-9\t\r\n", kOpenError},
+        {"a number that is not one", "A\tM\t1.00\tM\t10.00\t-9\t-9\t0\t\r\n", kOpenError},
+        {"a number beyond single precision", "A\tM\t1.00\t1e39\t10.00\t-9\t-9\t0\t\r\n", kOpenError},
+        {"no individual's number", "A\tM\t1.00\t80.00\t10.00\t-9\t-9\t\r\n", kOpenError},
+        {"an individual's number that is not one", "A\tM\t1.00\t80.00\t10.00\t-9\t-9\t1.5\t\r\n", kOpenError},
         {"a line longer than any the program writes",
-         "A\tM\t1.00\t80.00\t10.00\t-9\t-9\t\r\n" + std::string(70000, 'x') + "\r\n",
+         "A\tM\t1.00\t80.00\t10.00\t-9\t-9\t0\t\r\n" + std::string(70000, 'x') + "\r\n",
          "Line 2 of the file is longer than 65536 characters, check the data please."},
     };
     for (const auto& c : cases) {
@@ -165,18 +167,38 @@ TEST_F(MergeTest, BrokenScratchFiles) {
     EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{kOpenError});
 }
 
-TEST_F(MergeTest, CapacityAndEmptyLines) {
-    std::string bytes = "\r\n";
-    for (int k = 0; k < 203; ++k)
-        bytes.append("P").append(std::to_string(k)).append("\tM\t1.00\t80.00\t10.00\t-9\t-9\t\r\n\n");
+TEST_F(MergeTest, EmptyLinesAreSkipped) {
     const std::string path = m_dir.File("pppsss");
-    WriteBytes(path, bytes);
+    WriteBytes(path, "\r\nA\tM\t1.00\t80.00\t10.00\t-9\t-9\t0\t\r\n\n\nB\tF\t2.00\t90.00\t12.00\t-9\t-9\t1\t\n\r\n");
     ASSERT_TRUE(ReadMergeFile(path, m_db, m_fs, m_dialogs));
     EXPECT_TRUE(m_dialogs.Log().empty());
-    EXPECT_EQ(m_db.IndividualCount, 201);
-    EXPECT_EQ(m_db.OccasionRowCount, 201);
-    EXPECT_EQ(m_db.IndividualTable.IndId[200], "P200");
-    EXPECT_EQ(m_db.OccasionTable.OccId[201], "-9");
+    EXPECT_EQ(m_db.IndividualCount, 2);
+    EXPECT_EQ(m_db.OccasionRowCount, 2);
+    EXPECT_EQ(m_db.IndividualTable.IndId[1], "B");
+    EXPECT_EQ(m_db.OccasionTable.OccHeight[1], 90.0f);
+}
+
+TEST_F(MergeTest, NeighboursWithAlikeIdsStayApart) {
+    // The same ID twice in a row (another individual between them was removed), and an empty ID beside
+    // "-9": both are written "-9".
+    AddIndividual("A", "M", "-9", {50, 51});
+    AddIndividual("A", "F", "01/01/2001", {60});
+    AddIndividual("", "M", "-9", {70});
+    AddIndividual("-9", "F", "-9", {80, 81});
+    Show(1, {60, 61});
+    ASSERT_TRUE(Merge());
+    EXPECT_TRUE(m_dialogs.Log().empty());
+    ASSERT_EQ(m_db.IndividualCount, 4);
+    EXPECT_EQ(m_db.OccasionRowCount, 7);
+    const auto& ind = m_db.IndividualTable;
+    EXPECT_EQ(std::vector<std::string>(ind.IndId.begin(), ind.IndId.begin() + 4),
+              (std::vector<std::string>{"A", "A", "-9", "-9"}));
+    EXPECT_EQ(std::vector<std::string>(ind.IndGender.begin(), ind.IndGender.begin() + 4),
+              (std::vector<std::string>{"M", "F", "M", "F"}));
+    EXPECT_EQ(std::vector<int>(ind.IndFirstRow.begin(), ind.IndFirstRow.begin() + 4), (std::vector<int>{0, 2, 4, 5}));
+    EXPECT_EQ(std::vector<int>(ind.IndRowCount.begin(), ind.IndRowCount.begin() + 4), (std::vector<int>{2, 2, 1, 2}));
+    EXPECT_EQ(ind.IndBirthDate[1], "01/01/2001");
+    EXPECT_EQ(m_db.OccasionTable.OccHeight[3], 61.0f);
 }
 
 TEST_F(MergeTest, EveryIdGenderAndDateSurvivesRepeatedMerges) {

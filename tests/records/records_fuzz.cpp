@@ -90,6 +90,8 @@ public:
                 for (int f = 0; f < 3; ++f)
                     s += std::to_string(Below(200)) + "." + std::to_string(Below(100)) + sep;
                 s += Field() + sep + Field();
+                // The scratch file's number of the individual; the other readers ignore an eighth field.
+                s += sep + std::to_string(i / 3);
             } else {
                 const int fields = Below(10);
                 for (int f = 0; f < fields; ++f) {
@@ -144,6 +146,19 @@ public:
 private:
     std::mt19937 m_rng;
 };
+
+// A read that succeeded says nothing, or once that it filled the tables before the end of the file.
+void CheckSaid(const platform::ScriptedDialogs& dialogs, bool succeeded, const Database& db, const std::string& what) {
+    if (!succeeded) {
+        ASSERT_EQ(dialogs.Log().size(), 1u) << what;
+        return;
+    }
+    if (dialogs.Log().empty())
+        return;
+    ASSERT_EQ(dialogs.Log().size(), 1u) << what;
+    ASSERT_EQ(dialogs.Warnings().at(0).rfind("Only ", 0), 0u) << what;
+    ASSERT_TRUE(db.IndividualCount == IndividualCapacity || db.OccasionRowCount == OccasionCapacity) << what;
+}
 
 // The counters fit the tables and the individuals cover rows 0 to OccasionRowCount - 1 in order.
 void CheckTables(const Database& db, bool succeeded, const std::string& what) {
@@ -204,7 +219,7 @@ TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
         CheckTables(db, sys.Succeeded, what + " system");
         succeeded[0] += sys.Succeeded;
         ASSERT_EQ(fs.ReadFailed, sys.Succeeded ? 0 : 1) << what;
-        ASSERT_EQ(dialogs.Log().size(), sys.Succeeded ? 0u : 1u) << what;
+        CheckSaid(dialogs, sys.Succeeded, db, what + " system");
 
         dialogs.Clear();
         fs.Delimiter = DelimSpace;
@@ -218,7 +233,7 @@ TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
             CheckTables(db, sys.Succeeded, what + " merge kept");
         }
         succeeded[1] += merged;
-        ASSERT_EQ(dialogs.Log().size(), merged ? 0u : 1u) << what;
+        CheckSaid(dialogs, merged, db, what + " merge");
 
         dialogs.Clear();
         DetectDelimiter(path, fs, dialogs);

@@ -1,38 +1,44 @@
 // Databases with every odd field written by each writer and read back by the program's own reader: what
-// comes back is what went out, except for the cuts that the file formats document, each modelled here on
-// its own.
+// comes back is what went out, except for the changes that the file formats document, each modelled here
+// on its own.
 //
-// The documented cuts, and nothing else:
+// The documented changes, and nothing else:
 // - Every format writes numbers with two decimals (RoundTwoDecimals), and a tab, CR or LF inside a text as
 //   a blank (OneLine).
-// - The system file and the exports trim a text, cut it to its column (11 characters for an ID, 7 for a
-//   gender) and write an empty one as "-9" (InColumn). When the cut makes two different IDs one, the user
-//   was asked first (OK here).
-// - Their readers find fields at runs of blanks, so a text that holds a blank becomes two fields and the
-//   later fields of its line move on (SplitAtBlanks).
+// - The system file and the exports trim an ID or gender, write a blank inside it as "_", so that it reads
+//   back as one field, and an empty one as "-9"; they never cut it (Written). The user was asked first
+//   (OK here) about the first text with a blank inside, about the first two different IDs written alike,
+//   and about the first two neighbouring individuals that the reader takes for one.
+// - Every row is written under its individual's ID, so rows that joined an individual without an ID of
+//   their own come back in it.
 // - The system file and the labelled export write a date as dd/mm/yyyy, and a text that is not a date as
 //   "-9" (DateText); the fixed layouts write no dates and only their own numbers, the rest comes back
 //   missing.
-// - The scratch file writes an empty text as "-9" (ScratchText) and takes every row's gender and date of
-//   birth from its individual.
+// - The scratch file writes an empty text as "-9" (ScratchText), takes every row's gender and date of
+//   birth from its individual and keeps every individual apart.
 // - The import joins a row whose ID is "-9" to the individual before it; the labelled import computes a
 //   missing age from the dates and takes the individual's date of birth, the fixed layouts do not.
-// - Every reader makes the individuals from the runs of rows with one ID, so neighbours whose IDs the file
-//   makes equal become one individual (Group).
+// - The system file's and the import's readers make the individuals from the runs of rows with one ID, so
+//   neighbours whose IDs the file makes equal become one individual (Group).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <ostream>
 #include <map>
 #include <random>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "files_helper.h"
 #include "platform/dialogs.h"
+#include "records/individuals.h"
 #include "records/merge_file.h"
 #include "records/system_file.h"
 #include "records/text_files.h"
@@ -141,20 +147,11 @@ std::string Trimmed(const std::string& s) {
     return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-// Cut to `chars` characters of UTF-8.
-std::string FirstChars(const std::string& s, size_t chars) {
-    size_t n = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-            continue;
-        if (n++ == chars)
-            return s.substr(0, i);
-    }
-    return s;
-}
-
-std::string InColumn(const std::string& s, size_t width) {
-    const std::string t = Trimmed(FirstChars(Trimmed(OneLine(s)), width - 1));
+std::string Written(const std::string& s) {
+    std::string t = Trimmed(OneLine(s));
+    for (char& c : t)
+        if (c == ' ')
+            c = '_';
     return t.empty() ? "-9" : t;
 }
 
@@ -227,24 +224,69 @@ void Group(Tables& t, bool takeBirthDate, const std::string& joins = std::string
     }
 }
 
-// The first pair of different IDs that one column width makes one, as the writer must ask about it.
-std::optional<std::pair<std::string, std::string>> FirstMerged(const Tables& t) {
-    std::map<std::string, std::string> first;
-    for (const auto& row : t.rows) {
-        const std::string id = Trimmed(row.id).empty() ? "-9" : row.id;
-        const auto [at, added] = first.emplace(InColumn(id, 12), id);
-        if (!added && at->second != id)
-            return std::make_pair(at->second, id);
+// The rows as they are written: each under its individual's ID.
+std::vector<Row> UnderTheirIds(const Tables& t) {
+    std::vector<Row> rows = t.rows;
+    for (const Person& p : t.people)
+        for (int r = p.first; r < p.first + p.count; ++r)
+            rows[static_cast<size_t>(r)].id = p.id;
+    return rows;
+}
+
+// What a file whose fields are found at blanks writes of the texts, and whether its reader joins a row
+// without an ID to the individual before it.
+struct Texts {
+    bool id = true, gender = true, missingJoins = false;
+};
+
+// The questions the writer must ask before it writes `t`, in their order.
+std::vector<std::string> Questions(const Tables& t, Texts texts) {
+    const std::vector<Row> rows = UnderTheirIds(t);
+    std::vector<std::string> asked;
+    const auto blankInside = [](const std::string& s) { return Trimmed(OneLine(s)).find(' ') != std::string::npos; };
+    for (const Row& row : rows) {
+        const char* what = texts.id && blankInside(row.id) ? "ID" : texts.gender && blankInside(row.gender) ? "gender" : nullptr;
+        if (!what)
+            continue;
+        const std::string& text = std::string(what) == "ID" ? row.id : row.gender;
+        asked.push_back("The " + std::string(what) + " '" + text + "' is written as '" + Written(text) +
+                        "' in this file, as a blank inside it would split it into two fields when it is read. Do "
+                        "you want to save anyway?");
+        break;
     }
-    return std::nullopt;
+    if (!texts.id)
+        return asked;
+    std::map<std::string, std::string> first;
+    for (const Row& row : rows) {
+        const std::string id = Trimmed(row.id).empty() ? "-9" : row.id;
+        const auto [at, added] = first.emplace(Written(id), id);
+        if (!added && at->second != id) {
+            asked.push_back("The IDs '" + at->second + "' and '" + id + "' are both written as '" + Written(id) +
+                            "' in this file, so they become one ID when it is read. Do you want to save anyway?");
+            break;
+        }
+    }
+    const Person* before = nullptr;
+    for (const Person& p : t.people) {
+        if (p.count == 0)
+            continue;
+        if (before && (Written(p.id) == Written(before->id) || (texts.missingJoins && Written(p.id) == "-9"))) {
+            asked.push_back("The individuals '" + before->id + "' and '" + p.id +
+                            "' follow one another in this file, so they become one individual when it is read. "
+                            "Do you want to save anyway?");
+            break;
+        }
+        before = &p;
+    }
+    return asked;
 }
 
 // ---- The routes ----
 
 Tables ThroughSystemFile(const Tables& in) {
     Tables t;
-    for (const Row& r : in.rows) {
-        const auto tok = SplitAtBlanks({InColumn(r.id, 12), InColumn(r.gender, 8), NumberText(r.age),
+    for (const Row& r : UnderTheirIds(in)) {
+        const auto tok = SplitAtBlanks({Written(r.id), Written(r.gender), NumberText(r.age),
                                         NumberText(r.height), NumberText(r.weight), DateText(r.dob),
                                         DateText(r.dom)});
         const auto at = [&](size_t i) { return i < tok.size() ? tok[i] : std::string(); };
@@ -257,14 +299,17 @@ Tables ThroughSystemFile(const Tables& in) {
 
 Tables ThroughScratchFile(const Tables& in) {
     Tables t;
-    for (const Person& p : in.people)
+    for (const Person& p : in.people) {
+        // Every individual comes back as itself, whatever its neighbours' IDs.
+        t.people.push_back({ScratchText(p.id), ScratchText(p.gender), ScratchText(p.dob),
+                            static_cast<int>(t.rows.size()), p.count});
         for (int r = p.first; r < p.first + p.count; ++r) {
             const Row& row = in.rows[static_cast<size_t>(r)];
             t.rows.push_back({ScratchText(p.id), ScratchText(p.gender), RoundTwoDecimals(row.age),
                               RoundTwoDecimals(row.height), RoundTwoDecimals(row.weight), ScratchText(p.dob),
                               ScratchText(row.dom)});
         }
-    Group(t, true);
+    }
     return t;
 }
 
@@ -272,8 +317,8 @@ Tables ThroughFixedExport(const Tables& in, FileLayout layout) {
     static const std::vector<StandardVariable> kNumbers[4] = {
         {VarAge, VarHeight, VarWeight}, {VarAge, VarWeight, VarHeight}, {VarAge, VarHeight}, {VarAge, VarWeight}};
     Tables t;
-    for (const Row& r : in.rows) {
-        std::vector<std::string> fields = {InColumn(r.id, 12), InColumn(r.gender, 8)};
+    for (const Row& r : UnderTheirIds(in)) {
+        std::vector<std::string> fields = {Written(r.id), Written(r.gender)};
         for (StandardVariable v : kNumbers[layout])
             fields.push_back(NumberText(v == VarAge ? r.age : v == VarHeight ? r.height : r.weight));
         const auto tok = SplitAtBlanks(fields);
@@ -300,12 +345,12 @@ float AgeFromDates(const std::string& dob, const std::string& dom) {
 
 Tables ThroughLabelledExport(const Tables& in, const std::vector<StandardVariable>& columns) {
     Tables t;
-    for (const Row& r : in.rows) {
+    for (const Row& r : UnderTheirIds(in)) {
         std::vector<std::string> fields;
         for (StandardVariable v : columns) {
             switch (v) {
-            case VarId: fields.push_back(InColumn(r.id, 12)); break;
-            case VarGender: fields.push_back(InColumn(r.gender, 8)); break;
+            case VarId: fields.push_back(Written(r.id)); break;
+            case VarGender: fields.push_back(Written(r.gender)); break;
             case VarAge: fields.push_back(NumberText(r.age)); break;
             case VarHeight: fields.push_back(NumberText(r.height)); break;
             case VarWeight: fields.push_back(NumberText(r.weight)); break;
@@ -352,7 +397,7 @@ public:
     std::string Id(int k) {
         static const std::vector<std::string> kOdd = {
             "", " ", "   ", "A B", " lead", "trail ", "Tab\there", "Line\rend", "CHILD-2024-001", "CHILD-2024-002",
-            "Søren-Ærø", "李小龙", "😀😀😀😀😀😀😀😀😀😀😀😀", "ABCDEFGHIJKLMN", "-9", "Zoë", "x,y"};
+            "Søren-Ærø", "李小龙", "😀😀😀😀😀😀😀😀😀😀😀😀", "ABCDEFGHIJKLMN", "-9", "Zoë", "x,y", "A_B", "lead"};
         return Below(3) == 0 ? Pick(kOdd) : "K" + std::to_string(k);
     }
     std::string Gender() {
@@ -389,7 +434,8 @@ public:
             ind.IndFirstRow[k] = static_cast<std::int16_t>(r);
             ind.IndRowCount[k] = static_cast<std::int16_t>(count);
             for (int e = 0; e < count; ++e, ++r) {
-                occ.OccId[r] = ind.IndId[k];
+                // Some later rows joined the individual on import, without an ID of their own.
+                occ.OccId[r] = e > 0 && Below(5) == 0 ? Pick(std::vector<std::string>{"-9", "", "OTHER"}) : ind.IndId[k];
                 occ.OccGender[r] = ind.IndGender[k];
                 occ.OccBirthDate[r] = ind.IndBirthDate[k];
                 occ.OccAge[r] = Number();
@@ -399,8 +445,6 @@ public:
             }
         }
         // The first individual has a plain ID, so that no file reads as empty.
-        for (int e = 0; e < ind.IndRowCount[0]; ++e)
-            occ.OccId[e] = "FIRST";
         ind.IndId[0] = "FIRST";
         db.IndividualCount = static_cast<std::int16_t>(people);
         db.OccasionRowCount = static_cast<std::int16_t>(rows);
@@ -415,20 +459,12 @@ class RoundTrip : public ::testing::Test {
 protected:
     RoundTrip() { InitColumnLabels(m_labels); }
 
-    // Writes with `write`, checks the question about IDs, reads back with `read` into a cleared database.
+    // Writes with `write`, checks the questions asked, reads back with `read` into a cleared database.
     template <typename Write, typename Read>
-    Tables Trip(const Database& db, const std::string& what, bool columnsCutIds, Write write, Read read) {
+    Tables Trip(const std::string& what, const std::vector<std::string>& questions, Write write, Read read) {
         const std::string path = m_dir.File("trip");
         platform::ScriptedDialogs dialogs;
         EXPECT_TRUE(write(path, dialogs)) << what;
-        const auto merged = columnsCutIds ? FirstMerged(TablesOf(db)) : std::nullopt;
-        std::vector<std::string> questions;
-        if (merged) {
-            const std::string written = InColumn(merged->first, 12);
-            questions.push_back("The IDs '" + merged->first + "' and '" + merged->second + "' are both written as '" +
-                                written + "' in this file, so they become one ID when it is read. Do you want "
-                                          "to save anyway?");
-        }
         EXPECT_EQ(dialogs.Questions(), questions) << what;
         EXPECT_TRUE(dialogs.Warnings().empty()) << what;
         Database back;
@@ -444,7 +480,7 @@ protected:
         const Tables in = TablesOf(db);
         {
             const Tables got = Trip(
-                db, what + " system file", true,
+                what + " system file", Questions(in, Texts{}),
                 [&](const std::string& p, platform::Dialogs& d) { return WriteSystemFile(p, db, m_labels, d); },
                 [&](const std::string& p, Database& back, platform::Dialogs& d) {
                     FileState fs;
@@ -469,7 +505,7 @@ protected:
             }
             current.CurrentOccasionCount = db.IndividualTable.IndRowCount[c];
             const Tables got = Trip(
-                db, what + " scratch file", false,
+                what + " scratch file", {},
                 [&](const std::string& p, platform::Dialogs& d) { return WriteMergeFile(p, db, current, d); },
                 [&](const std::string& p, Database& back, platform::Dialogs& d) {
                     return ReadMergeFile(p, back, d);
@@ -483,7 +519,7 @@ protected:
         for (FileLayout layout : layouts) {
             const std::string name = what + " export in layout " + std::to_string(layout);
             const Tables got = Trip(
-                db, name, true,
+                name, Questions(in, Texts{true, true, true}),
                 [&](const std::string& p, platform::Dialogs& d) {
                     FileState fs;
                     fs.LayoutCode = layout;
@@ -508,15 +544,18 @@ protected:
         for (const auto& columns : maps) {
             std::string name = what + " labelled export";
             for (auto v : columns)
-                name += " " + std::to_string(v);
+                name.append(" ").append(std::to_string(v));
             FileState fs;
             fs.LayoutCode = LayoutLabelled;
             fs.ColumnVariable.fill(Unassigned);
             for (size_t i = 0; i < columns.size(); ++i)
                 fs.ColumnVariable[i] = columns[i];
             fs.ColumnCount = static_cast<std::int16_t>(columns.size());
+            const auto holds = [&](StandardVariable v) {
+                return std::find(columns.begin(), columns.end(), v) != columns.end();
+            };
             const Tables got = Trip(
-                db, name, true,
+                name, Questions(in, Texts{holds(VarId), holds(VarGender), true}),
                 [&](const std::string& p, platform::Dialogs& d) { return ExportTextFile(p, db, fs, d); },
                 [&](const std::string& p, Database& back, platform::Dialogs& d) {
                     DetectDelimiter(p, fs, d);
@@ -550,4 +589,180 @@ TEST_F(RoundTrip, FullDatabases) {
     // fixed layout and the full labelled map, which keeps the test within a few seconds under the sanitizers.
     AllRoutes(gen.Make(MaxAddedIndividuals, MaxAddedOccasions), "200 individuals in 10000 rows", false);
     AllRoutes(gen.Make(IndividualCapacity, OccasionCapacity), "201 individuals in 10001 rows", false);
+}
+
+namespace {
+
+// What an individual read back is: its ID and how many rows it holds.
+struct Child {
+    std::string id;
+    int rows = 0;
+    bool operator==(const Child&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Child& c) { return os << c.id << "+" << c.rows; }
+
+std::vector<Child> ChildrenOf(const Database& db) {
+    std::vector<Child> out;
+    for (int k = 0; k < db.IndividualCount; ++k)
+        out.push_back({db.IndividualTable.IndId[k], db.IndividualTable.IndRowCount[k]});
+    return out;
+}
+
+std::vector<float> AgesOf(const Database& db) {
+    return std::vector<float>(db.OccasionTable.OccAge.begin(), db.OccasionTable.OccAge.begin() + db.OccasionRowCount);
+}
+
+// A comma file imported in the fixed layout ID, gender, age, height, weight, or, with `columns`, in a
+// labelled one.
+struct Imported {
+    Imported(std::string t, std::vector<StandardVariable> c = {}) : text(std::move(t)), columns(std::move(c)) {}
+    std::string text;
+    std::vector<StandardVariable> columns;
+};
+
+struct ImportCase {
+    const char* name;
+    Imported file;
+    std::function<void(Database&)> edit; // what the user did before saving, if anything
+    // What each file gives back: the system file, the exports (read by the import) and the scratch merge.
+    std::vector<Child> system, exported, scratch;
+    // The questions of the system file's writer and of the exports' (the scratch merge asks none).
+    std::vector<std::string> systemAsks, exportAsks;
+};
+
+std::string Neighbours(const std::string& a, const std::string& b) {
+    return "The individuals '" + a + "' and '" + b +
+           "' follow one another in this file, so they become one individual when it is read. Do you want to "
+           "save anyway?";
+}
+
+std::string Blank(const std::string& text, const std::string& written) {
+    return "The ID '" + text + "' is written as '" + written +
+           "' in this file, as a blank inside it would split it into two fields when it is read. Do you want to "
+           "save anyway?";
+}
+
+std::vector<Child> Repeated(const std::string& prefix, int count, int rows) {
+    std::vector<Child> v;
+    for (int k = 0; k < count; ++k)
+        v.push_back({prefix + std::to_string(k), rows});
+    return v;
+}
+
+std::string ThreeRowsEach(int count, const std::string& middleId, const char* format) {
+    std::string text;
+    char line[128];
+    for (int k = 0; k < count; ++k) {
+        const std::string id = "K" + std::to_string(k);
+        for (int e = 0; e < 3; ++e) {
+            std::snprintf(line, sizeof line, format, e == 1 ? middleId.c_str() : id.c_str(), 1 + e + k * 3);
+            text += line;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+// Files imported as users have them, saved by every writer and read back by its reader: the children read
+// back are the ones imported, as the rules of each file say, and every change is asked about first.
+TEST_F(RoundTrip, ImportsComeBackAsTheSameChildren) {
+    const std::vector<ImportCase> cases = {
+        {"the only ID is empty", {",M,1.5,80,10\n,M,2.5,88,12\n"}, nullptr,
+         {{"-9", 2}}, {{"-9", 2}}, {{"-9", 2}}, {}, {}},
+        {"rows without an ID joined the child before them",
+         {ThreeRowsEach(100, "-9", "%s,M,%d,80,10\n")}, nullptr,
+         Repeated("K", 100, 3), Repeated("K", 100, 3), Repeated("K", 100, 3), {}, {}},
+        {"rows with an empty ID joined the child before them in a labelled file",
+         {ThreeRowsEach(100, "", "%s,%d,F\n"), {VarId, VarAge, VarGender}}, nullptr,
+         Repeated("K", 100, 3), Repeated("K", 100, 3), Repeated("K", 100, 3), {}, {}},
+        {"two children of one ID made neighbours by a removal",
+         {"A,M,1,80,10\nB,F,2,85,11\nA,M,3,90,12\n"}, [](Database& db) { RemoveIndividual(db, 1); },
+         {{"A", 2}}, {{"A", 2}}, {{"A", 1}, {"A", 1}}, {Neighbours("A", "A")}, {Neighbours("A", "A")}},
+        {"a child without an ID after another",
+         {"A,M,1,80,10\n,F,2,85,11\n"}, nullptr,
+         {{"A", 1}, {"-9", 1}}, {{"A", 2}}, {{"A", 1}, {"-9", 1}}, {}, {Neighbours("A", "")}},
+        {"an ID wider than its column",
+         {"ABCDEFGHIJKLMN,M,1,80,10\nABCDEFGHIJK,F,2,85,11\n"}, nullptr,
+         {{"ABCDEFGHIJKLMN", 1}, {"ABCDEFGHIJK", 1}}, {{"ABCDEFGHIJKLMN", 1}, {"ABCDEFGHIJK", 1}},
+         {{"ABCDEFGHIJKLMN", 1}, {"ABCDEFGHIJK", 1}}, {}, {}},
+        {"a blank inside an ID",
+         {"Anna Maria,F,1,80,10\nAnna Maria,F,2,85,11\nB,M,3,90,12\n"}, nullptr,
+         {{"Anna_Maria", 2}, {"B", 1}}, {{"Anna_Maria", 2}, {"B", 1}}, {{"Anna Maria", 2}, {"B", 1}},
+         {Blank("Anna Maria", "Anna_Maria")}, {Blank("Anna Maria", "Anna_Maria")}},
+    };
+    for (const ImportCase& c : cases) {
+        Database db;
+        ClearDatabase(db);
+        {
+            const std::string path = m_dir.File("import.txt");
+            records_test::WriteBytes(path, c.file.text);
+            FileState fs;
+            fs.LayoutCode = c.file.columns.empty() ? LayoutHtWt : LayoutLabelled;
+            fs.ColumnVariable.fill(Unassigned);
+            for (size_t i = 0; i < c.file.columns.size(); ++i)
+                fs.ColumnVariable[i] = c.file.columns[i];
+            fs.ColumnCount = static_cast<std::int16_t>(c.file.columns.size());
+            fs.Delimiter = DelimComma;
+            platform::ScriptedDialogs quiet;
+            ASSERT_TRUE(ImportTextFile(path, db, fs, quiet).Succeeded) << c.name;
+            ASSERT_TRUE(quiet.Log().empty()) << c.name;
+        }
+        if (c.edit)
+            c.edit(db);
+        const std::vector<float> ages = AgesOf(db);
+
+        // Each route: written, asked about, read back into a cleared database.
+        const auto route = [&](const std::string& what, const std::vector<std::string>& asks,
+                               const std::vector<Child>& want, const auto& write, const auto& read) {
+            const std::string path = m_dir.File("saved");
+            std::remove(path.c_str());
+            // Cancel on the first question writes nothing.
+            if (!asks.empty()) {
+                platform::ScriptedDialogs cancelled;
+                cancelled.ScriptAnswer(platform::Answer::Cancel);
+                EXPECT_FALSE(write(path, cancelled)) << what;
+                EXPECT_EQ(cancelled.Questions(), std::vector<std::string>{asks[0]}) << what;
+                EXPECT_EQ(records_test::CountEntries(m_dir.Path()), 1) << what;
+            }
+            platform::ScriptedDialogs dialogs;
+            ASSERT_TRUE(write(path, dialogs)) << what;
+            EXPECT_EQ(dialogs.Questions(), asks) << what;
+            EXPECT_TRUE(dialogs.Warnings().empty()) << what;
+            Database back;
+            ClearDatabase(back);
+            platform::ScriptedDialogs readDialogs;
+            ASSERT_TRUE(read(path, back, readDialogs)) << what;
+            EXPECT_TRUE(readDialogs.Log().empty()) << what;
+            EXPECT_EQ(ChildrenOf(back), want) << what;
+            EXPECT_EQ(AgesOf(back), ages) << what;
+        };
+        const std::string name = c.name;
+        route(name + ", system file", c.systemAsks, c.system,
+              [&](const std::string& p, platform::Dialogs& d) { return WriteSystemFile(p, db, m_labels, d); },
+              [&](const std::string& p, Database& back, platform::Dialogs& d) {
+                  FileState fs;
+                  fs.Delimiter = DelimSpace;
+                  return ReadSystemFile(p, back, fs, m_labels, d).Succeeded;
+              });
+        for (FileLayout layout : {LayoutHtWt, LayoutWtHt, LayoutHt, LayoutWt, LayoutLabelled}) {
+            FileState out;
+            out.LayoutCode = layout;
+            out.ColumnVariable = {VarGender, VarAge, VarId, VarDom, VarHeight, VarDob, VarWeight};
+            out.ColumnCount = 7;
+            route(name + ", export in layout " + std::to_string(layout), c.exportAsks, c.exported,
+                  [&](const std::string& p, platform::Dialogs& d) { return ExportTextFile(p, db, out, d); },
+                  [&](const std::string& p, Database& back, platform::Dialogs& d) {
+                      FileState in = out;
+                      DetectDelimiter(p, in, d);
+                      return ImportTextFile(p, back, in, d).Succeeded;
+                  });
+        }
+        CurrentOccasionTable none;
+        none.WindowClosed = true;
+        route(name + ", scratch merge", {}, c.scratch,
+              [&](const std::string& p, platform::Dialogs& d) { return WriteMergeFile(p, db, none, d); },
+              [&](const std::string& p, Database& back, platform::Dialogs& d) { return ReadMergeFile(p, back, d); });
+    }
 }

@@ -76,10 +76,11 @@ TEST_F(SystemFileTest, WritesFixedWidthLines) {
                 {"B", "FEMALEXYZ", 12.0f, 150.0f, 40.0f, "-9", "31/12/2010"}});
     const std::string path = m_dir.File("out.qav");
     ASSERT_TRUE(WriteSystemFile(path, m_db, m_labels, m_dialogs));
+    // A text wider than its column is written whole, as a number is, and still ends in a blank.
     const std::string want = kHeader + "\r\n" +
                              "A1          M       1.50   80.25   10.50   01/02/2000  15/03/2001\r\n"
-                             "ABCDEFGHIJK -9      -9.00  -9.00   123.46  -9          -9\r\n"
-                             "B           FEMALEX 12.00  150.00  40.00   -9          31/12/2010\r\n";
+                             "ABCDEFGHIJKLMN -9      -9.00  -9.00   123.46  -9          -9\r\n"
+                             "B           FEMALEXYZ 12.00  150.00  40.00   -9          31/12/2010\r\n";
     EXPECT_EQ(ReadBytes(path), want);
     EXPECT_TRUE(m_dialogs.Log().empty());
 }
@@ -159,8 +160,9 @@ TEST_F(SystemFileTest, HeaderCheck) {
 }
 
 TEST_F(SystemFileTest, EmptyFiles) {
+    // No row, or rows without an ID that hold nothing either.
     for (const std::string& body : {std::string(""), std::string("\r\n\r\n\n"),
-                                    std::string("-9 M 1 2 3 -9 -9\r\n-9 F 2 3 4 -9 -9\r\n")}) {
+                                    std::string("-9 -9 -9.00 -9.00 -9.00 -9 -9\r\n-9\r\n-9  -9\r\n")}) {
         m_db.IndividualCount = 5;
         m_db.OccasionRowCount = 7;
         const ReadOutcome out = Read(kHeader + "\r\n" + body);
@@ -208,29 +210,6 @@ TEST_F(SystemFileTest, RowsAndIndividuals) {
     EXPECT_EQ(o.OccWeight[5], 110.0f);
     EXPECT_EQ(o.OccBirthDate[5], "-9");
     EXPECT_EQ(o.OccMeasureDate[5], "-9");
-}
-
-TEST_F(SystemFileTest, CapacityStopsReadingWithSuccess) {
-    std::string body;
-    for (int k = 0; k < 202; ++k)
-        body.append("P").append(std::to_string(k)).append(" M 1.00 80.00 10.00 -9 -9\r\n");
-    ReadOutcome out = Read(kHeader + "\r\n" + body);
-    EXPECT_TRUE(out.Succeeded);
-    EXPECT_TRUE(m_dialogs.Log().empty());
-    EXPECT_EQ(m_db.IndividualCount, 201);
-    EXPECT_EQ(m_db.OccasionRowCount, 201);
-    EXPECT_EQ(m_db.IndividualTable.IndId[200], "P200");
-    EXPECT_EQ(m_db.IndividualTable.IndRowCount[200], 1);
-    EXPECT_EQ(m_db.OccasionTable.OccId[201], "-9"); // the 202nd is not kept
-
-    body.clear();
-    for (int r = 0; r < 10002; ++r)
-        body.append("Q F ").append(std::to_string(r % 18)).append(" 100 20 -9 -9\r\n");
-    out = Read(kHeader + "\r\n" + body);
-    EXPECT_TRUE(out.Succeeded);
-    EXPECT_EQ(m_db.IndividualCount, 1);
-    EXPECT_EQ(m_db.OccasionRowCount, 10001);
-    EXPECT_EQ(m_db.IndividualTable.IndRowCount[0], 10001);
 }
 
 TEST_F(SystemFileTest, BrokenFilesLeaveAnEmptyDatabase) {
@@ -332,15 +311,15 @@ TEST_F(SystemFileTest, AValueThatCannotBeReadBackRefusesTheSave) {
     }
 }
 
-TEST_F(SystemFileTest, IdsThatTheColumnMakesOneAreAskedAbout) {
+TEST_F(SystemFileTest, IdsThatTheFileMakesOneAreAskedAbout) {
     const std::string path = m_dir.File("ids.qav");
     WriteBytes(path, "the old file\r\n");
     Fill(m_db, {{"A", "M", 1, 80, 10, "-9", "-9"},
-                {"CHILD-2024-001", "F", 1, 80, 10, "-9", "-9"},
-                {"CHILD-2024-002", "F", 1, 80, 10, "-9", "-9"},
-                {"CHILD-2024-003", "F", 1, 80, 10, "-9", "-9"}});
-    const std::string question = "The IDs 'CHILD-2024-001' and 'CHILD-2024-002' are both written as 'CHILD-2024-' "
-                                 "in this file, so they become one ID when it is read. Do you want to save anyway?";
+                {"CHILD", "F", 1, 80, 10, "-9", "-9"},
+                {" CHILD ", "F", 1, 80, 10, "-9", "-9"},
+                {"B", "F", 1, 80, 10, "-9", "-9"}});
+    const std::string question = "The IDs 'CHILD' and ' CHILD ' are both written as 'CHILD' in this file, so "
+                                 "they become one ID when it is read. Do you want to save anyway?";
     // Cancel writes nothing.
     m_dialogs.ScriptAnswer(platform::Answer::Cancel);
     EXPECT_FALSE(WriteSystemFile(path, m_db, m_labels, m_dialogs));
@@ -348,17 +327,17 @@ TEST_F(SystemFileTest, IdsThatTheColumnMakesOneAreAskedAbout) {
     EXPECT_TRUE(m_dialogs.Warnings().empty());
     EXPECT_EQ(ReadBytes(path), "the old file\r\n");
     EXPECT_EQ(records_test::CountEntries(m_dir.Path()), 1);
-    // OK writes the cut IDs, once asked.
+    // OK writes the trimmed IDs, once asked.
     m_dialogs.Clear();
     m_dialogs.ScriptAnswer(platform::Answer::Ok);
     EXPECT_TRUE(WriteSystemFile(path, m_db, m_labels, m_dialogs));
     EXPECT_EQ(m_dialogs.Questions(), std::vector<std::string>{question});
     ASSERT_TRUE(Read(ReadBytes(path)).Succeeded);
-    EXPECT_EQ(Ids(), (std::vector<std::string>{"A", "CHILD-2024-"}));
-    // No question when the cut IDs stay apart, when one ID is cut in several rows, or for empty IDs.
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"A", "CHILD", "B"}));
+    // No question for IDs that stay apart, however long, or for empty IDs, which all mean a missing one.
     for (const std::vector<Row>& rows :
          {std::vector<Row>{{"CHILD-2024-001", "F", 1, 80, 10, "-9", "-9"}, {"CHILD-2024-001", "F", 2, 85, 11, "-9", "-9"},
-                           {"CHILD-2025", "M", 1, 80, 10, "-9", "-9"}},
+                           {"CHILD-2024-002", "M", 1, 80, 10, "-9", "-9"}},
           std::vector<Row>{{"", "F", 1, 80, 10, "-9", "-9"}, {"  ", "M", 1, 80, 10, "-9", "-9"},
                            {"-9", "M", 1, 80, 10, "-9", "-9"}, {"B", "M", 1, 80, 10, "-9", "-9"}}}) {
         Fill(m_db, rows);
@@ -368,9 +347,10 @@ TEST_F(SystemFileTest, IdsThatTheColumnMakesOneAreAskedAbout) {
     }
 }
 
-TEST_F(SystemFileTest, TabsAndLineEndsInsideTextsAreWrittenAsBlanks) {
+TEST_F(SystemFileTest, TabsAndLineEndsInsideTextsAreWrittenAsOneField) {
+    // At the ends they are trimmed; inside, as any blank, they are written "_".
     Fill(m_db, {{"A\tB", "M\r", 1, 80, 10, "-9", "-9"}, {"C\nD", "F", 2, 90, 12, "-9", "-9"}});
     const std::string text = SystemFileText(m_db, m_labels);
-    EXPECT_EQ(text.substr(69), "A B         M       1.00   80.00   10.00   -9          -9\r\n"
-                               "C D         F       2.00   90.00   12.00   -9          -9\r\n");
+    EXPECT_EQ(text.substr(69), "A_B         M       1.00   80.00   10.00   -9          -9\r\n"
+                               "C_D         F       2.00   90.00   12.00   -9          -9\r\n");
 }

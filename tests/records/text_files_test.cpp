@@ -164,7 +164,7 @@ TEST_F(TextFileTest, EmptyAndBrokenImports) {
     const std::vector<Case> cases = {
         {"no line", "", "The file is empty!"},
         {"only empty lines", "\n\r\n", "The file is empty!"},
-        {"the only ID is -9", "-9 M 1 80 10\n-9 M 2 85 11\n", "The file is empty!"},
+        {"the only ID is -9 and its rows hold nothing", "-9\n-9 -9 -9 -9 -9\n", "The file is empty!"},
         {"a number beyond single precision", "A M 1 80 10\nA M 2 4e38 11\n", kOpenError},
     };
     for (const auto& c : cases) {
@@ -181,16 +181,6 @@ TEST_F(TextFileTest, EmptyAndBrokenImports) {
     // A file of one individual is a good file.
     EXPECT_TRUE(Import("ONLY F 3 95 14\n", LayoutHtWt, DelimSpace).Succeeded);
     EXPECT_EQ(m_fs.ReadFailed, 0);
-}
-
-TEST_F(TextFileTest, CapacityStopsTheImportWithSuccess) {
-    std::string bytes;
-    for (int k = 0; k < 202; ++k)
-        bytes.append("P").append(std::to_string(k)).append("\t1\t2.5\t80\t10\n");
-    ASSERT_TRUE(Import(bytes, LayoutHtWt, DelimTab).Succeeded);
-    EXPECT_EQ(m_db.IndividualCount, 201);
-    EXPECT_EQ(m_db.OccasionRowCount, 201);
-    EXPECT_EQ(m_db.OccasionTable.OccId[201], "-9");
 }
 
 TEST_F(TextFileTest, LabelledImportComputesMissingAges) {
@@ -265,14 +255,15 @@ TEST_F(TextFileTest, FixedLayoutExportWidths) {
         FileLayout layout;
         std::string want;
     };
-    // The empty gender is written "-9": blanks would let the age take its place on import.
+    // The empty gender is written "-9": blanks would let the age take its place on import. An ID wider
+    // than its column is written whole and followed by a blank.
     const std::vector<Case> cases = {
         {LayoutHtWt,
-         "A1          M       1.50   80.50   10.25   \r\nABCDEFGHIJK -9      -9.00  123.46  -9.00   \r\n"},
+         "A1          M       1.50   80.50   10.25   \r\nABCDEFGHIJKLMN -9      -9.00  123.46  -9.00   \r\n"},
         {LayoutWtHt,
-         "A1          M       1.50   10.25   80.50   \r\nABCDEFGHIJK -9      -9.00  -9.00   123.46  \r\n"},
-        {LayoutHt, "A1          M       1.50   80.50   \r\nABCDEFGHIJK -9      -9.00  123.46  \r\n"},
-        {LayoutWt, "A1          M       1.50   10.25   \r\nABCDEFGHIJK -9      -9.00  -9.00   \r\n"},
+         "A1          M       1.50   10.25   80.50   \r\nABCDEFGHIJKLMN -9      -9.00  -9.00   123.46  \r\n"},
+        {LayoutHt, "A1          M       1.50   80.50   \r\nABCDEFGHIJKLMN -9      -9.00  123.46  \r\n"},
+        {LayoutWt, "A1          M       1.50   10.25   \r\nABCDEFGHIJKLMN -9      -9.00  -9.00   \r\n"},
         // The layout left by opening a system file, and an unknown one, write an empty file.
         {LayoutSystem, ""},
         {LayoutUnknown, ""},
@@ -307,7 +298,7 @@ TEST_F(TextFileTest, ExportThenImportGivesBackTheRows) {
     EXPECT_EQ(m_db.OccasionTable.OccWeight[2], 12.0f);
 }
 
-TEST_F(TextFileTest, ATabInsideAnIdIsExportedAsABlank) {
+TEST_F(TextFileTest, ATabInsideAnIdIsExportedAsOneField) {
     ClearDatabase(m_db);
     Row(0, "A", "M", 1.0f, 80.0f, 10.0f, "-9", "-9");
     Row(1, "B", "F", 2.0f, 85.0f, 11.0f, "-9", "-9");
@@ -320,8 +311,9 @@ TEST_F(TextFileTest, ATabInsideAnIdIsExportedAsABlank) {
     ASSERT_TRUE(Import(bytes, LayoutHtWt, DelimSpace).Succeeded);
     EXPECT_EQ(m_db.OccasionTable.OccHeight[1], 85.0f);
     EXPECT_EQ(m_db.OccasionTable.OccWeight[0], 10.0f);
-    // "C D" becomes two fields, as any blank in an ID does.
-    EXPECT_EQ(m_db.OccasionTable.OccId[2], "C");
+    // The tab inside is written "_", as any blank inside an ID is, so the ID stays one field.
+    EXPECT_EQ(m_db.OccasionTable.OccId[2], "C_D");
+    EXPECT_EQ(m_db.OccasionTable.OccHeight[2], 90.0f);
 }
 
 TEST_F(TextFileTest, ExportsWriteWideNumbersWholeAndEmptyTextsAsMissing) {
@@ -341,7 +333,7 @@ TEST_F(TextFileTest, ExportsWriteWideNumbersWholeAndEmptyTextsAsMissing) {
 TEST_F(TextFileTest, ExportChecksOnlyWhatItWrites) {
     ClearDatabase(m_db);
     Row(0, "CHILD-2024-001", "F", 1.0f, 80.0f, std::numeric_limits<float>::infinity(), "-9", "-9");
-    Row(1, "CHILD-2024-002", "F", 1.0f, 81.0f, 12.0f, "-9", "-9");
+    Row(1, " CHILD-2024-001", "F", 1.0f, 81.0f, 12.0f, "-9", "-9");
     m_db.OccasionRowCount = 2;
     const std::string path = m_dir.File("out.txt");
     // The weight cannot be written: refused, and the IDs are not asked about.
