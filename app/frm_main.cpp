@@ -9,6 +9,9 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <algorithm>
 #include <type_traits>
 
 #include "app/frm_about.h"
@@ -94,6 +97,32 @@ void TileHorizontally(QMdiArea* area) {
             child->showNormal();
         child->setGeometry(0, top, room.width(), height);
         top += height;
+    }
+}
+
+void CascadeKeepingSizes(QMdiArea* area) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* child : area->subWindowList(QMdiArea::StackingOrder))
+        if (child->isVisible() && !child->isMinimized())
+            windows << child;
+    if (windows.isEmpty())
+        return;
+    // Each window steps down and right by a title bar, so that every caption stays in sight; the front
+    // window stays in front. Where the next caption would leave the area, the steps start again at the top.
+    QStyleOptionTitleBar option;
+    option.initFrom(windows.first());
+    const int step = std::max(1, windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option,
+                                                                        windows.first()));
+    const QRect room = area->viewport()->rect();
+    int offset = 0;
+    for (QMdiSubWindow* child : windows) {
+        if (child->isMaximized())
+            child->showNormal();
+        if (offset > 0 && (offset + step > room.height() || offset + step > room.width()))
+            offset = 0;
+        child->move(offset, offset);
+        child->raise();
+        offset += step;
     }
 }
 
@@ -209,7 +238,7 @@ void frmMain::mnuWindowItem_Click(int index) {
     if (index == 0)
         TileHorizontally(m_mdi);
     else if (index == 1)
-        m_mdi->cascadeSubWindows();
+        CascadeKeepingSizes(m_mdi);
 }
 
 QWidget* frmMain::ActiveForm() {
@@ -231,7 +260,10 @@ void frmMain::UpdateWindowList() {
     for (qsizetype i = 0; i < children.size(); ++i) {
         QMdiSubWindow* child = children[i];
         const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QString::number(i + 1);
-        QAction* a = m_windowMenu->addAction(number + QLatin1Char(' ') + child->windowTitle());
+        // A caption shows as in its title bar: an "&" in it is no access key.
+        QString caption = child->windowTitle();
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = m_windowMenu->addAction(number + QLatin1Char(' ') + caption);
         a->setCheckable(true);
         a->setChecked(child == current);
         connect(a, &QAction::triggered, m_mdi, [this, child] { m_mdi->setActiveSubWindow(child); });
@@ -273,6 +305,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     QuitHelp();
+    RemoveScratchFile();
     event->accept();
     emit EndProgram();
 }

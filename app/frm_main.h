@@ -24,6 +24,8 @@ void CopyWindowToClipboard(QWidget* form);
 
 // Arranges the windows as full-width strips stacked from top to bottom, in the order given.
 void TileHorizontally(QMdiArea* area);
+// Steps the windows down and right from the top-left corner, each keeping its size.
+void CascadeKeepingSizes(QMdiArea* area);
 
 class frmMain : public QMainWindow, private IndividualsHost {
     Q_OBJECT
@@ -119,11 +121,14 @@ private:
     void ShowIndividual(int k) override;
     // Where the scratch merge file lives; "" when there is no place for it.
     std::string ScratchFile();
+    void RemoveScratchFile();
 
     std::unique_ptr<platform::FileDialogs> m_ownFileDialogs;
     platform::FileDialogs& m_fileDialogs;
     std::string m_chosenPath;
     std::string m_dialogFileName;
+    // The folder of the last file opened or saved; "" until then.
+    std::string m_lastFolder;
     QPointer<frmId> m_frmId;
 
     platform::Dialogs& m_dialogs;

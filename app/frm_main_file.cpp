@@ -71,10 +71,16 @@ bool frmMain::MayEnd() {
 }
 
 std::string frmMain::ShowFileDialog(const platform::FileDialogRequest& request) {
-    std::string path = m_fileDialogs.Show(request);
+    // The dialogs open where the user's files are: the folder of the last file opened or saved, at first the
+    // home folder; the program folder may not be writable and holds no data.
+    platform::FileDialogRequest shown = request;
+    shown.Folder = m_lastFolder.empty() ? QDir::homePath().toStdString() : m_lastFolder;
+    std::string path = m_fileDialogs.Show(shown);
     QDir::setCurrent(QString::fromStdString(m_folder));
-    if (!path.empty())
+    if (!path.empty()) {
         m_dialogFileName = path;
+        m_lastFolder = std::filesystem::path(path).parent_path().string();
+    }
     return path;
 }
 
@@ -181,8 +187,7 @@ void frmMain::FileSaveAs() {
         m_ws.DatabaseChanged = databaseChanged;
         if (!merged)
             return;
-        std::error_code ec;
-        std::filesystem::remove(ScratchFile(), ec);
+        RemoveScratchFile();
     }
     if (records::IsSystemFileName(path)) {
         records::WriteSystemFile(path, m_ws.Database, m_ws.StandardLabels, m_dialogs);
@@ -281,6 +286,8 @@ void frmMain::FileExit() {
     if (!MayEnd())
         return;
     platform::WaitCursor wait;
+    // The scratch file holds the children's data: it does not outlive the program.
+    RemoveScratchFile();
     // Exit ends at once, without the closing step of the window.
     emit EndProgram();
 }
@@ -305,6 +312,13 @@ void frmMain::SetSaveAsEnabled(bool enabled) { m_mnuFileItem[kSaveAs]->setEnable
 std::string frmMain::ScratchFile() {
     const auto folder = records::PrivateScratchFolder();
     return folder ? records::ScratchPath(*folder) : std::string();
+}
+
+void frmMain::RemoveScratchFile() {
+    const std::string path = ScratchFile();
+    std::error_code ec;
+    if (!path.empty())
+        std::filesystem::remove(path, ec);
 }
 
 // The raw-data window.

@@ -3,15 +3,9 @@
 // of 50 occasions.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdio>
-#include <string>
-
+#include "bench/sequential_run.h"
 #include "engine/long_norms.h"
-#include "engine/occasion_checks.h"
-#include "norms/run_step.h"
 #include "platform/dialogs.h"
-#include "platform/memory_grid.h"
 #include "platform/uniform.h"
 
 namespace {
@@ -80,61 +74,15 @@ void BM_CondZWtHtFull(benchmark::State& state) {
 }
 BENCHMARK(BM_CondZWtHtFull)->Unit(benchmark::kMicrosecond);
 
-// A boy measured 50 times from 0.3 to 17 years: the last windows go to the adolescent model.
-struct Child {
-    float age[50];
-    float z[50];
-    std::string label[50];
-    Child() {
-        for (int k = 0; k < 50; ++k) {
-            char text[8];
-            std::snprintf(text, sizeof text, " %d", k + 1);
-            label[k] = text;
-            age[k] = 0.3f + 0.34f * static_cast<float>(k);
-            z[k] = static_cast<float>(0.4 * std::sin(0.3 * k) + 0.05 * (k % 3));
-        }
-    }
-};
-
 // What a sequential dialog's Run does (every height on the previous one or two): one window of w
 // consecutive occasions after the other, each checked, normed and appended to the results table.
 void BM_SequentialRun(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(0));
-    const Child child;
-    engine::NormResult result;
-    engine::NormFlags flags;
-    norms::ResultTable table;
-    platform::MemoryGrid grid(norms::ResultCapacity + 1, norms::ResultColumns + 1);
-    platform::Uniform uniform;
-    platform::ScriptedDialogs dialogs;
-    for (auto _ : state) {
-        table.ResultRowCount = 0;
-        engine::NormRequest request;
-        for (int i = w - 1; i < 50; ++i) {
-            for (int k = 0; k < w; ++k) {
-                const int j = i - w + 1 + k;
-                request.NormSelection[static_cast<size_t>(k)][engine::SelAge] = child.age[j];
-                request.NormSelection[static_cast<size_t>(k)][engine::SelZHeight] = child.z[j];
-                request.NormSelectionLabels[static_cast<size_t>(k)] = child.label[j];
-            }
-            request.NormSelectionCount = static_cast<std::int16_t>(w);
-            std::int16_t fail = 0;
-            engine::CheckOccasions(request, engine::NormKindHeight, engine::GenderMale, flags.AdolescentModel,
-                                   fail, dialogs);
-            if (fail != 0)
-                break;
-            result.NormStatus = 0;
-            flags.StopRun = 0;
-            norms::RunLongNorm(request, engine::NormKindHeight, engine::GenderMale, result, flags, table,
-                               grid, uniform, dialogs);
-            if (flags.StopRun == 1)
-                break;
-        }
-        if (table.ResultRowCount != 51 - w) {
+    bench::SequentialRun run(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        if (!run.Run()) {
             state.SkipWithError("the Run did not norm every window");
             break;
         }
-    }
 }
 BENCHMARK(BM_SequentialRun)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,8 @@
 // A Run of "Every height on previous two heights" over a boy of 50 occasions, as the dialog's Run button does
-// it: the results window (a real grid, offscreen) is filled with its 48 rows.
+// it: the results window (a real grid, offscreen) is filled with its 48 rows. UpperInUse is the share of
+// Runs that began with the upper halves of the vector registers in use (Qt's painting leaves them so): the
+// engine clears them on entry, so the Run costs no more than engine_bench's SequentialRun/3 and its
+// results grid.
 #include <benchmark/benchmark.h>
 
 #include <QMdiArea>
@@ -7,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "bench/qbench_support.h"
 #include "norms/forms/frm_norm_sequential.h"
 #include "norms/forms/frm_results.h"
 #include "norms/forms/norm_windows.h"
@@ -39,7 +43,13 @@ void BM_RunEveryHeightOnPreviousTwo(benchmark::State& state) {
     norms::forms::NormWindows windows(&area, ws, dialogs);
     windows.OpenNormDialog(norms::NormHt2Window);
     frmNormSequential* dialog = windows.Sequential(norms::NormHt2Window);
+    bench::PaintedWindow painted;
+    double inUse = 0;
     for (auto _ : state) {
+        // The Run button is clicked after Qt has painted.
+        state.PauseTiming();
+        inUse += painted.Paint() ? 1 : 0;
+        state.ResumeTiming();
         dialog->cmdRun_Click();
         if (ws.HeightResults.ResultRowCount != 48) {
             state.SkipWithError("the Run did not norm every window");
@@ -52,6 +62,7 @@ void BM_RunEveryHeightOnPreviousTwo(benchmark::State& state) {
     }
     if (!dialogs.Log().empty())
         state.SkipWithError("a message was shown");
+    state.counters["UpperInUse"] = benchmark::Counter(inUse, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RunEveryHeightOnPreviousTwo)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 
 #include "engine/reference.h"
 #include "platform/dialogs.h"
+#include "platform/vector_state.h"
 #include "records/database.h"
 
 namespace bench {
@@ -41,6 +42,16 @@ void FillChild(norms::Workspace& ws, const char* id, const char* gender, float f
     db.IndividualCount = 1;
     db.OccasionRowCount = 50;
     ws.ProgramFolder = bin;
+}
+
+PaintedWindow::PaintedWindow() {
+    m_window.resize(800, 600);
+    m_window.show();
+}
+
+bool PaintedWindow::Paint() {
+    benchmark::DoNotOptimize(m_window.grab());
+    return platform::UpperVectorStateInUse();
 }
 
 } // namespace bench

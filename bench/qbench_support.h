@@ -3,6 +3,8 @@
 // main of every window benchmark program (qbench_support.cpp).
 #include <string>
 
+#include <QWidget>
+
 #include "norms/workspace.h"
 
 namespace bench {
@@ -14,5 +16,17 @@ std::string ProgramFolder();
 // reference read from the program folder's files of its sex; the database holds nothing else.
 void FillChild(norms::Workspace& ws, const char* id, const char* gender, float firstAge, float step,
                float zHeight, float zWeight);
+
+// A shown window of 800 by 600 whose painting (its background fill) leaves the upper halves of the vector
+// registers in use, as the program's painting does before a user starts work.
+class PaintedWindow {
+public:
+    PaintedWindow();
+    // Paints it once; true when the processor then reports the upper halves in use.
+    bool Paint();
+
+private:
+    QWidget m_window;
+};
 
 } // namespace bench

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/vector_state.h"
+
 namespace engine {
 
 namespace {
@@ -37,6 +39,7 @@ void CurveTable::Recreate(std::int16_t lastPoint, std::int16_t lastCurve) {
 
 bool BuildCentileTables(const ReferenceTables& reference, std::int16_t centileCount,
                         std::span<const float> centileZ, CurveTable& heightCurves, CurveTable& weightCurves) {
+    platform::ClearUpperVectorState();
     const bool height = BuildCurves(reference.HeightReference, centileCount, centileZ, heightCurves);
     const bool weight = BuildCurves(reference.WeightReference, centileCount, centileZ, weightCurves);
     return height && weight;

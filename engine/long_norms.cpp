@@ -9,6 +9,7 @@
 #include "engine/packed_matrix.h"
 #include "engine/simulation.h"
 #include "platform/dialogs.h"
+#include "platform/vector_state.h"
 
 namespace engine {
 
@@ -124,6 +125,7 @@ bool StandardisedCoefficient(float* X, int k, int n, int coefficient, const floa
 void LongNorms(bool teen, int n, NormKind kind, const NormSelectionTable& selection, Gender gender,
                NormResult& result, std::int16_t& stopRun, platform::Uniform& uniform,
                platform::Dialogs& dialogs) {
+    platform::ClearUpperVectorState();
     std::int16_t& status = result.NormStatus;
     status = 0;
     stopRun = 0;
@@ -200,6 +202,7 @@ struct Bivariate {
 
 void CondZWtHt(bool teen, int n, int P, const NormSelectionTable& selection, Gender gender,
                NormResult& result, std::int16_t& stopRun) {
+    platform::ClearUpperVectorState();
     stopRun = 0;
     ClearResult(result);
     if (!KnownGender(gender) || n < 1 || n > NormSlots) {

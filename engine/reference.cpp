@@ -7,6 +7,7 @@
 #include "engine/types.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "platform/vector_state.h"
 
 namespace engine {
 
@@ -131,6 +132,7 @@ double UpperTail(double x) {
 } // namespace
 
 bool ReadReferenceFiles(ReferenceTables& tables, platform::Dialogs& dialogs) {
+    platform::ClearUpperVectorState();
     // Both tables are replaced together or not at all: a height table of one sex beside a weight table
     // of the other would score weights against the wrong sex.
     LmsTable height(tables.HeightReference.Capacity());
@@ -162,6 +164,8 @@ float LinInterp(float x, float y0, float y1, float x0, float x1) {
 }
 
 float LMSZScore(const LmsTable& table, float age, float x) {
+    // Called cell by cell between the grid's own writes.
+    platform::ClearUpperVectorState();
     const int k = FindAgeRow(table, age);
     if (k == -1)
         return MissingValue;

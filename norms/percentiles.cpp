@@ -46,18 +46,38 @@ double CountFieldValue(const std::string& t) {
     return v ? std::nearbyint(*v) : 1.0;
 }
 
-bool PercentileRefused(const std::string& t) {
+bool PercentileRefused(float p) {
+    if (!std::isfinite(p))
+        return true;
+    const std::optional<double> shown = text::ParseNumber(text::Format(p, "#0.##"));
+    return !shown || !(*shown > 0 && *shown < 100);
+}
+
+bool TypedValueRefused(const CentileSettings& s, const std::string& t, platform::DoubleRoutine& xk) {
     const std::optional<double> v = text::ParseNumber(t);
-    return v && !(*v > 0 && *v < 100);
+    if (!v)
+        return false;
+    // Beyond single precision the value is infinite, and refused.
+    const auto value = static_cast<float>(*v);
+    if (s.CentListScale != 2)
+        return PercentileRefused(value);
+    double prob = 0;
+    // A library that cannot be bound is reported by the reading.
+    return xk.Call(static_cast<double>(value), prob) && PercentileRefused(static_cast<float>(100 * prob));
 }
 
 void getkx(CentileSettings& s, platform::Grid& grid, platform::DoubleRoutine& kx,
            platform::Dialogs& dialogs) {
     bool reported = false;
+    bool refused = false;
     grid.SetCol(1);
     for (int i = 1; i <= PercentileRows; ++i) {
         grid.SetRow(static_cast<std::int16_t>(i));
-        const std::optional<float> p = CellNumber(grid.Text());
+        std::optional<float> p = CellNumber(grid.Text());
+        if (p && PercentileRefused(*p)) {
+            refused = true;
+            p.reset();
+        }
         double z = 0;
         const auto k = static_cast<size_t>(i);
         if (p && Convert(kx, static_cast<double>(*p) / 100, z, reported, dialogs)) {
@@ -68,12 +88,15 @@ void getkx(CentileSettings& s, platform::Grid& grid, platform::DoubleRoutine& kx
             s.CentGridZ[k] = engine::EmptyEntry;
         }
     }
+    if (refused)
+        dialogs.Warn(InvalidPercentileMessage);
     records::SetGridCell(grid, 1, 1);
 }
 
 void getxk(CentileSettings& s, platform::Grid& grid, platform::DoubleRoutine& xk,
            platform::Dialogs& dialogs) {
     bool reported = false;
+    bool refused = false;
     const std::int16_t row = grid.Row();
     const std::int16_t col = grid.Col();
     grid.SetCol(1);
@@ -82,14 +105,20 @@ void getxk(CentileSettings& s, platform::Grid& grid, platform::DoubleRoutine& xk
         const std::optional<float> z = CellNumber(grid.Text());
         double p = 0;
         const auto k = static_cast<size_t>(i);
-        if (z && Convert(xk, static_cast<double>(*z), p, reported, dialogs)) {
+        const bool read = z && Convert(xk, static_cast<double>(*z), p, reported, dialogs);
+        const auto percentile = static_cast<float>(100 * p);
+        const bool kept = read && !PercentileRefused(percentile);
+        refused = refused || (read && !kept);
+        if (kept) {
             s.CentGridZ[k] = *z;
-            s.CentGridP[k] = static_cast<float>(100 * p);
+            s.CentGridP[k] = percentile;
         } else {
             s.CentGridZ[k] = engine::EmptyEntry;
             s.CentGridP[k] = engine::EmptyEntry;
         }
     }
+    if (refused)
+        dialogs.Warn(InvalidPercentileMessage);
     records::SetGridCell(grid, row, col);
 }
 
@@ -108,7 +137,13 @@ void ShowGridView(const CentileSettings& s, platform::Grid& grid) {
     records::SetGridCell(grid, 1, 1);
 }
 
-void ShowList(CentileSettings& s, platform::Grid& grid) {
+void ShowList(CentileSettings& s, platform::Grid& grid, platform::DoubleRoutine& xk,
+              platform::Dialogs& dialogs) {
+    if (s.CentListScale == 2) {
+        getxk(s, grid, xk, dialogs);
+        s.CentListScale = 1;
+        ShowGridView(s, grid);
+    }
     s.CentListScale = 1;
     grid.SetRow(0);
     grid.SetCol(1);

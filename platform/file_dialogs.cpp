@@ -69,6 +69,24 @@ std::vector<std::string> NameFilters(const std::string& filter) {
     return out;
 }
 
+std::string WithFilterExtension(const std::string& path, const std::string& filter, int filterIndex) {
+    const std::vector<FilterEntry> entries = ParseFilterList(filter);
+    if (path.empty() || path.back() == '/' || filterIndex < 1 ||
+        filterIndex > static_cast<int>(entries.size()))
+        return path;
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.find('.') != std::string::npos)
+        return path;
+    const std::vector<std::string>& patterns = entries[static_cast<size_t>(filterIndex - 1)].Patterns;
+    if (patterns.size() != 1 || patterns[0].rfind("*.", 0) != 0)
+        return path;
+    const std::string extension = patterns[0].substr(2);
+    if (extension.empty() || extension.find_first_of("*?[]") != std::string::npos)
+        return path;
+    return path + "." + extension;
+}
+
 std::string ScriptedFileDialogs::Show(const FileDialogRequest& request) {
     m_log.push_back(request);
     if (!m_chdir.empty() && chdir(m_chdir.c_str()) != 0)

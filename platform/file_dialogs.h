@@ -15,6 +15,8 @@ struct FileDialogRequest {
     std::string Title;
     std::string FileName;
     FileDialogMode Mode = FileDialogMode::Open;
+    // Where the dialog opens when FileName names no folder; "" leaves it to the dialog.
+    std::string Folder;
 };
 
 class FileDialogs {
@@ -36,6 +38,11 @@ std::vector<FilterEntry> ParseFilterList(const std::string& filter);
 // file, also those without an extension, so it becomes "*"; a description that already ends in its
 // patterns in parentheses loses them, so that they are not shown twice.
 std::vector<std::string> NameFilters(const std::string& filter);
+
+// A saved name without an extension takes the one of the filter chosen (counted from 1), as a file
+// dialog gives it: "kids" with "System Files (*.qav)" becomes "kids.qav". A name with an extension, and a
+// filter without one single extension ("*.*", "*.txt;*.dat"), leave the path as it is.
+std::string WithFilterExtension(const std::string& path, const std::string& filter, int filterIndex);
 
 // The test double: records every request and answers from a script.
 class ScriptedFileDialogs : public FileDialogs {

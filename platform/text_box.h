@@ -16,7 +16,9 @@ public:
     virtual void SetVisible(bool visible) = 0;
     virtual void BringToFront() = 0;
     virtual void SetFocus() = 0;
-    // The character arrives as typed keyboard input, after any text already in the box.
+    // Selects the whole text, so that what is typed next replaces it.
+    virtual void SelectAll() = 0;
+    // The character arrives as typed keyboard input at the caret, replacing a selected text.
     virtual void TypeCharacter(int charCode) = 0;
 };
 

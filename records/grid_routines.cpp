@@ -186,10 +186,13 @@ void OpenCellEditor(platform::Grid& grid, platform::TextBox& editor, std::int16_
                     std::int16_t& editCol, int charCode, std::int16_t dateColumnMode) {
     editCol = grid.Col();
     editRow = grid.Row();
-    if (grid.Text().empty() && editCol == 1 && dateColumnMode == 1)
+    // Today's date stands selected: Enter alone takes it, and the first character typed replaces it.
+    if (grid.Text().empty() && editCol == 1 && dateColumnMode == 1) {
         editor.SetText(dates::FormatDate(dates::Today()));
-    else
+        editor.SelectAll();
+    } else {
         editor.SetText(std::string());
+    }
     editor.Move(grid.Left() + grid.ColPos(editCol), grid.Top() + grid.RowPos(editRow), grid.ColWidth(editCol),
                 grid.RowHeight(editRow));
     editor.SetVisible(true);

@@ -65,8 +65,9 @@ void SortTableByAge(std::span<std::string> labels, ValueTable values, std::int16
                     std::int16_t lastColumn, platform::Grid& grid, std::span<std::string> dates = {});
 
 // Opens the in-place editor over the grid's current cell, which becomes the edit cell. The editor starts
-// with today's date when the cell is empty, it is column 1 and that column shows dates (dateColumnMode 1),
-// and empty otherwise; the typed character (unless 13) is passed on to it as its first input.
+// with today's date, selected, when the cell is empty, it is column 1 and that column shows dates
+// (dateColumnMode 1), and empty otherwise; the typed character (unless 13) is passed on to it as its first
+// input, so that it replaces a selected date.
 void OpenCellEditor(platform::Grid& grid, platform::TextBox& editor, std::int16_t& editRow,
                     std::int16_t& editCol, int charCode, std::int16_t dateColumnMode);
 

@@ -137,7 +137,9 @@ void frmSelCent::InitVscroll() {
             s.CentGridP[k] = listed ? s.CentListP[k] : engine::EmptyEntry;
             s.CentGridZ[k] = listed ? s.CentListZ[k] : engine::EmptyEntry;
         }
-        norms::ShowList(s, *m_GrdUequal);
+        // A fresh grid holds no SD scores to convert, whatever view was left last time.
+        s.CentListScale = 1;
+        norms::ShowList(s, *m_GrdUequal, m_xk, m_dialogs);
     } else {
         ShowEqualPanel();
     }
@@ -169,7 +171,7 @@ void frmSelCent::optUnequal_Click() {
     m_ws.Centiles.CentEqualMode = 0;
     m_picEqual->hide();
     m_GrdUequal->show();
-    norms::ShowList(m_ws.Centiles, *m_GrdUequal);
+    norms::ShowList(m_ws.Centiles, *m_GrdUequal, m_xk, m_dialogs);
 }
 
 void frmSelCent::txtEqual_Change() {
@@ -258,7 +260,7 @@ void frmSelCent::Text1_LostFocus() {
     if (m_checkingEdit || !m_Text1->Visible())
         return;
     m_checkingEdit = true;
-    if (m_ws.Centiles.CentListScale == 1 && norms::PercentileRefused(m_Text1->Text())) {
+    if (norms::TypedValueRefused(m_ws.Centiles, m_Text1->Text(), m_xk)) {
         m_Text1->SetVisible(false);
         m_dialogs.Warn(norms::InvalidPercentileMessage);
         m_Text1->SetText(std::string());

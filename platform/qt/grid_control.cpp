@@ -3,8 +3,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QApplication>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <algorithm>
 
 #include "platform/qt/key_codes.h"
@@ -36,9 +39,43 @@ bool ShowsNumber(const std::string& s) {
     return text::IsNumber(bare);
 }
 
+// Some styles draw a scroll bar's handle lighter than its groove. When the grid shows most of its rows the
+// handle fills most of the bar, and the short groove left over reads as the handle: at the top the bar
+// seems to stand at the end. The handle is drawn darker than the groove, framed, so that it reads as one.
+class ScrollBarStyle : public QProxyStyle {
+public:
+    explicit ScrollBarStyle(const QString& base) : QProxyStyle(base) {}
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar || !(bar->subControls & SC_ScrollBarSlider)) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionSlider rest(*bar);
+        rest.subControls &= ~SC_ScrollBarSlider;
+        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+        const QRect handle = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget);
+        if (handle.isEmpty() || !(bar->state & State_Enabled) || bar->maximum == bar->minimum)
+            return;
+        const QPalette& pal = bar->palette;
+        const bool active = (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & State_Sunken);
+        painter->save();
+        painter->setPen(pal.color(QPalette::Dark));
+        painter->setBrush(active ? pal.color(QPalette::Mid).darker(115) : pal.color(QPalette::Mid));
+        painter->drawRect(handle.adjusted(1, 1, -2, -2));
+        painter->restore();
+    }
+};
+
 } // namespace
 
 GridControl::GridControl(QWidget* parent) : QAbstractScrollArea(parent) {
+    auto* barStyle = new ScrollBarStyle(QApplication::style()->name());
+    barStyle->setParent(this);
+    verticalScrollBar()->setStyle(barStyle);
+    horizontalScrollBar()->setStyle(barStyle);
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::StyledPanel);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -22,16 +22,23 @@ std::string QtFileDialogs::Show(const FileDialogRequest& request) {
     if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.FilterIndex - 1]);
 
-    if (!request.FileName.empty()) {
-        const QFileInfo proposed(QString::fromStdString(request.FileName));
-        if (proposed.isAbsolute())
-            dialog.setDirectory(proposed.absolutePath());
+    const QFileInfo proposed(QString::fromStdString(request.FileName));
+    if (!request.FileName.empty() && proposed.isAbsolute())
+        dialog.setDirectory(proposed.absolutePath());
+    else if (!request.Folder.empty())
+        dialog.setDirectory(QString::fromStdString(request.Folder));
+    if (!request.FileName.empty())
         dialog.selectFile(proposed.fileName());
-    }
     if (dialog.exec() != QDialog::Accepted)
         return std::string();
     const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? std::string() : chosen.first().toStdString();
+    if (chosen.isEmpty())
+        return std::string();
+    const std::string path = chosen.first().toStdString();
+    if (!save)
+        return path;
+    const int filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return WithFilterExtension(path, request.Filter, filterIndex);
 }
 
 } // namespace platform

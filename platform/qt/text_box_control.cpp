@@ -18,8 +18,6 @@ void TextBoxControl::Move(int left, int top, int width, int height) {
 void TextBoxControl::TypeCharacter(int charCode) {
     if (charCode <= 0)
         return;
-    // After a prefilled text the character is added at the end, as if the user had typed on.
-    end(false);
     const QString typed = QString::fromUcs4(reinterpret_cast<const char32_t*>(&charCode), 1);
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
     QCoreApplication::sendEvent(this, &press);

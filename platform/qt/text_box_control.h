@@ -25,6 +25,7 @@ public:
     void SetVisible(bool visible) override { setVisible(visible); }
     void BringToFront() override { raise(); }
     void SetFocus() override { setFocus(Qt::OtherFocusReason); }
+    void SelectAll() override { selectAll(); }
     void TypeCharacter(int charCode) override;
 
 signals:

@@ -193,6 +193,32 @@ private slots:
                      qPrintable(QStringLiteral("%1, %2").arg(at.x()).arg(at.y())));
     }
 
+    void theFixedScalesCutNoCentileCurve_data() {
+        QTest::addColumn<QString>("gender");
+        QTest::addColumn<int>("column");
+        QTest::newRow("boy, weight") << "M" << 3;
+        QTest::newRow("girl, weight") << "F" << 3;
+        QTest::newRow("boy, height") << "M" << 2;
+        QTest::newRow("girl, height") << "F" << 2;
+    }
+
+    void theFixedScalesCutNoCentileCurve() {
+        QFETCH(QString, gender);
+        QFETCH(int, column);
+        Show(gender.toStdString());
+        Graph(column);
+        const platform::GraphControl& g = *Chart(column)->Graph();
+        QCOMPARE(g.Scaling(), platform::YScaling::Fixed);
+        QCOMPARE(g.NumSets(), 9 + 2);
+        double top = -1e9, bottom = 1e9;
+        for (int s = 1; s <= 9; ++s)
+            for (const platform::GraphPoint& p : g.DrawnPoints(s)) {
+                top = std::max(top, p.y);
+                bottom = std::min(bottom, p.y);
+            }
+        QVERIFY(g.YAxis().min <= bottom && top <= g.YAxis().max);
+    }
+
     void closingTheWindowClosesItsCharts() {
         Show("M");
         Graph(2);

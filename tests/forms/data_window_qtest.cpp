@@ -416,11 +416,31 @@ private slots:
         QCOMPARE(Value(2, records::ColAge), -9.0f);
         QCOMPARE(Ws().Current.CurrentDates[1], std::string("-9"));
         QCOMPARE(Cell(2, 4), std::string());
-        // Typing into an empty date cell starts the editor with today's date.
+        // An empty date cell starts its editor with today's date selected: the first key typed replaces it.
         ClickCell(4, 1);
         QTest::keyClicks(&Grid(), QStringLiteral("7"));
-        QCOMPARE(Form().CellEditor()->text(), QDate::currentDate().toString("dd/MM/yyyy") + "7");
+        QCOMPARE(Form().CellEditor()->text(), QStringLiteral("7"));
         QTest::keyClick(Form().CellEditor(), Qt::Key_Escape);
+    }
+
+    // A date typed into an empty date cell is the date typed, not today's date followed by it.
+    void aDateTypedIntoAnEmptyDateCell_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a whole date") << "15/12/2021";
+        QTest::newRow("a short date") << "1/2/2022";
+    }
+
+    void aDateTypedIntoAnEmptyDateCell() {
+        QFETCH(QString, typed);
+        Show({Boy({{4, 105, 17, "01/07/2004"}}, "01/07/2000")});
+        Press("Age / Date ");
+        m_dialogs.Clear();
+        TypeIntoCell(3, 1, typed);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>());
+        QCOMPARE(QString::fromStdString(Cell(3, 1)), typed);
+        QCOMPARE(QString::fromStdString(Ws().Current.CurrentDates[2]), typed);
+        const double days = QDate(2000, 7, 1).daysTo(QDate::fromString(typed, "d/M/yyyy"));
+        QVERIFY(std::fabs(Value(3, records::ColAge) - days / 365.25) <= 0.0051);
     }
 
     void anAgeWithADateOfBirthSetsTheDate() {

@@ -2,6 +2,7 @@
 // scripted message boxes and file dialogs, files in a folder of the test's own.
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_dialogs.h"
 #include "platform/qt/grid_control.h"
+#include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/text_box_control.h"
 #include "norms/reset_workspace.h"
 #include "records/file_names.h"
@@ -711,6 +713,115 @@ private slots:
         QCOMPARE(Data()->GenderCaption(), std::string(" Female"));
         QCOMPARE(Ws().CurrentGender, engine::GenderFemale);
         QVERIFY(Ws().Current.CurrentOccasions[0][records::ColZHeight] != -9.0f);
+    }
+
+    // The file dialogs open in the user's home folder first, then in the folder of the last file opened or
+    // saved; the program still finds its own files in its own folder.
+    void fileDialogsOpenWhereTheLastFileWas() {
+        Started();
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("saved")));
+        Command(1); // cancelled
+        Open(WriteChildren("kids.qav"));
+        m_files.ScriptPath(Path("saved/copy.qav"));
+        Command(2);
+        Command(4); // cancelled
+        const std::vector<platform::FileDialogRequest>& log = m_files.Log();
+        QCOMPARE(log.size(), size_t(4));
+        QCOMPARE(QString::fromStdString(log[0].Folder), QDir::homePath());
+        QCOMPARE(QString::fromStdString(log[1].Folder), QDir::homePath());
+        QCOMPARE(log[2].Folder, m_dir.path().toStdString());
+        QCOMPARE(log[3].Folder, Path("saved"));
+        QVERIFY(QFile::exists(QString::fromStdString(Path("saved/copy.qav"))));
+        QCOMPARE(QDir::current().canonicalPath(), QDir(QString::fromStdString(kBin)).canonicalPath());
+    }
+
+    // Save As on the screen's file dialog: a name typed without an extension takes the chosen filter's, so
+    // "System Files (*.qav)" writes a system file; the dialog opens in the home folder the first time.
+    void saveAsTakesTheChosenFiltersExtension_data() {
+        QTest::addColumn<int>("filterMoves");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("System Files") << 0 << "kids2.qav";
+        QTest::newRow("Text Files") << 1 << "kids2.txt";
+        QTest::newRow("All Files") << -1 << "kids2";
+    }
+
+    void saveAsTakesTheChosenFiltersExtension() {
+        QFETCH(int, filterMoves);
+        QFETCH(QString, written);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        m_main.reset();
+        m_dialogs = platform::ScriptedDialogs();
+        platform::QtFileDialogs screen;
+        m_main = std::make_unique<frmMain>(m_dialogs, screen, kBin);
+        QVERIFY(m_main->MDIForm_Load());
+        m_main->show();
+        QVERIFY(raw_data_test::FillDatabase(Ws(), kChildren, m_dir.path()));
+        Ws().DatabaseName = Path("children.qav");
+
+        QString opened;
+        ModalScript modal;
+        modal.Then([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog)
+                return;
+            opened = dialog->directory().absolutePath();
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!types || !name)
+                return dialog->reject();
+            types->setFocus();
+            for (int i = 0; i < std::abs(filterMoves); ++i)
+                QTest::keyClick(types, filterMoves > 0 ? Qt::Key_Down : Qt::Key_Up);
+            name->setFocus();
+            name->clear();
+            QTest::keyClicks(name, QStringLiteral("kids2"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        // A system file asks for no text layout: a layout dialog that comes anyway is cancelled and counted.
+        const bool system = written.endsWith(QLatin1String(".qav"));
+        modal.Then(system ? CancelType() : ChooseType(records::LayoutHt));
+        Command(2);
+        qputenv("HOME", oldHome);
+
+        QCOMPARE(modal.Handled(), system ? 1 : 2);
+        QCOMPARE(opened, QDir(home.path()).absolutePath());
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList{written});
+        const std::string content = ReadAll(QDir(home.path()).filePath(written).toStdString());
+        // A system file starts with its labels line; the text export of layout 2 with the first child.
+        if (written.endsWith(QLatin1String(".qav")))
+            QCOMPARE(content, ReadAll(WriteChildren("expected.qav")));
+        else
+            QVERIFY2(content.rfind("A1          M       1.00   80.00   \r\n", 0) == 0, content.c_str());
+    }
+
+    // Exit, and the close box, take the scratch file with the children's data with them.
+    void endingRemovesTheScratchFile_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Exit") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void endingRemovesTheScratchFile() {
+        QFETCH(bool, closeBox);
+        Started();
+        Open(WriteChildren("kids.qav"));
+        EditHeight("82");
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        Command(3); // Close with Yes: the merge writes the scratch file, which stays
+        const auto folder = records::PrivateScratchFolder();
+        QVERIFY(folder);
+        const std::string scratch = records::ScratchPath(*folder);
+        QVERIFY(std::filesystem::exists(scratch));
+        m_dialogs.Clear();
+        if (closeBox)
+            QVERIFY(m_main->close());
+        else
+            Command(6);
+        QVERIFY(m_dialogs.Log().empty());
+        QVERIFY(!std::filesystem::exists(scratch));
     }
 
     void importAsksForTheLayoutAndReads() {

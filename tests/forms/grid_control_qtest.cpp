@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDate>
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/qt/grid_control.h"
+#include "platform/qt/text_box_control.h"
 #include "records/grid_routines.h"
 
 using platform::GridControl;
@@ -253,6 +255,46 @@ private slots:
                 QCOMPARE(shot.pixelColor(x - 3, y + h / 2),
                          c > firstCol ? plain : shot.pixelColor(2, y + h / 2));
             }
+        }
+    }
+
+    // The cell editor over an empty date cell holds today's date selected: the first character typed
+    // replaces it, and without one (Enter) the date is taken as it stands.
+    void theCellEditorOfAnEmptyDateCell_data() {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("dateMode");
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<QString>("editor");
+        const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+        QTest::newRow("empty date cell, a digit") << 1 << "" << 1 << int('1') << "1";
+        QTest::newRow("empty date cell, Enter") << 1 << "" << 1 << 13 << today;
+        QTest::newRow("date cell with a date") << 1 << "01/07/2004" << 1 << int('2') << "2";
+        QTest::newRow("age column") << 1 << "" << 0 << int('3') << "3";
+        QTest::newRow("height column in date mode") << 2 << "" << 1 << int('4') << "4";
+    }
+
+    void theCellEditorOfAnEmptyDateCell() {
+        QFETCH(int, col);
+        QFETCH(QString, cell);
+        QFETCH(int, dateMode);
+        QFETCH(int, typed);
+        QFETCH(QString, editor);
+        GridControl& g = Grid();
+        auto* box = new platform::TextBoxControl(m_window.get());
+        box->hide();
+        records::SetGridCell(g, 2, static_cast<std::int16_t>(col));
+        g.SetText(cell.toStdString());
+        std::int16_t editRow = 0, editCol = 0;
+        records::OpenCellEditor(g, *box, editRow, editCol, typed, static_cast<std::int16_t>(dateMode));
+        QCOMPARE(editRow, std::int16_t(2));
+        QCOMPARE(editCol, static_cast<std::int16_t>(col));
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->text(), editor);
+        if (typed == 13) {
+            QCOMPARE(box->selectedText(), editor);
+            records::CommitCellEditor(g, *box, editRow, editCol);
+            QCOMPARE(QString::fromStdString(g.Text()), editor);
         }
     }
 

@@ -25,6 +25,10 @@
 #include "app/frm_main.h"
 #include "app/frm_start.h"
 #include "app/help_window.h"
+#include "records/forms/frm_data.h"
+#include "platform/qt/grid_control.h"
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include "platform/dialogs.h"
 
 namespace {
@@ -270,6 +274,127 @@ private slots:
         a->close();
         emit menu->aboutToShow();
         QCOMPARE(Captions(menu), (QStringList{"Ti&le ", "Ca&scade", "-", "&1 Beta"}));
+    }
+
+    // The maximised raw-data window, at the top and at the end: the rows shown agree with the scroll bar's
+    // value, and its handle, the darker block, stands at the top and at the end of the bar with them.
+    void maximisedRawDataScrollBarFollowsTheRows() {
+        frmMain& w = Started();
+        w.resize(1280, 900);
+        Item(w, "&File", "&New")->trigger();
+        frmData* data = frmData::Find(w.MdiArea());
+        QVERIFY(data);
+        qobject_cast<QMdiSubWindow*>(data->parentWidget())->showMaximized();
+        QCoreApplication::processEvents();
+        platform::GridControl* g = data->GridControl();
+        QScrollBar* bar = g->verticalScrollBar();
+        QVERIFY(bar->isVisible() && bar->maximum() > 0);
+        const int firstRowY = g->viewport()->y() + g->RowHeight(0) / 15 + 1;
+        const int lastRowY = g->viewport()->y() + g->viewport()->height() - 1;
+
+        struct Look {
+            QRect handle;
+            int handleLightness;
+            int grooveLightness;
+        };
+        auto look = [bar] {
+            QStyleOptionSlider opt;
+            opt.initFrom(bar);
+            opt.orientation = Qt::Vertical;
+            opt.minimum = bar->minimum();
+            opt.maximum = bar->maximum();
+            opt.pageStep = bar->pageStep();
+            opt.singleStep = bar->singleStep();
+            opt.sliderPosition = opt.sliderValue = bar->value();
+            opt.subControls = QStyle::SC_All;
+            const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt,
+                                                              QStyle::SC_ScrollBarSlider, bar);
+            const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt,
+                                                              QStyle::SC_ScrollBarGroove, bar);
+            const QImage image = bar->grab().toImage();
+            const qreal dpr = image.devicePixelRatio();
+            auto lightness = [&](int y) {
+                return image.pixelColor(QPoint(bar->width() / 2, y) * dpr).lightness();
+            };
+            // The groove's middle where the handle is not.
+            const int free = handle.top() - groove.top() > groove.bottom() - handle.bottom()
+                                 ? (groove.top() + handle.top()) / 2
+                                 : (handle.bottom() + groove.bottom()) / 2;
+            return std::make_pair(Look{handle, lightness(handle.center().y()), lightness(free)}, groove);
+        };
+
+        QCOMPARE(g->RowAt(firstRowY), 1);
+        QCOMPARE(bar->value(), bar->minimum());
+        auto [top, groove] = look();
+        QCOMPARE(top.handle.top(), groove.top());
+        QVERIFY2(top.handleLightness < top.grooveLightness, "the handle is no darker than the groove");
+
+        // Clicks on the groove below the handle page down to the end.
+        for (int i = 0; i < 5 && bar->value() < bar->maximum(); ++i)
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, groove.bottom() - 2));
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(g->RowAt(lastRowY) == 50 || g->RowAt(lastRowY) == -1, true);
+        QCOMPARE(g->RowAt(firstRowY), bar->value() + 1);
+        auto [end, groove2] = look();
+        QCOMPARE(end.handle.bottom(), groove2.bottom());
+        QVERIFY2(end.handleLightness < end.grooveLightness, "the handle is no darker than the groove");
+    }
+
+    // Cascade keeps every window's size and steps them down and right, each caption in sight, the window in
+    // front staying in front; a maximised one comes back to its own size first.
+    void cascadeKeepsEachWindowsSize() {
+        frmMain& w = Started();
+        w.resize(1100, 850);
+        Item(w, "&File", "&New")->trigger();
+        QMdiSubWindow* data = w.MdiArea()->subWindowList().value(0);
+        QVERIFY(data);
+        QMdiSubWindow* b = AddChild(w, QStringLiteral("Beta"), QSize(300, 200));
+        QMdiSubWindow* c = AddChild(w, QStringLiteral("Gamma"), QSize(420, 260));
+        QMdiSubWindow* d = AddChild(w, QStringLiteral("Delta"), QSize(250, 330));
+        const QList<QMdiSubWindow*> all{data, b, c, d};
+        QList<QSize> sizes;
+        for (QMdiSubWindow* child : all)
+            sizes << child->size();
+        c->showMaximized();
+        w.MdiArea()->setActiveSubWindow(b);
+
+        Item(w, "&Window", "Ca&scade")->trigger();
+        const QList<QMdiSubWindow*> order = w.MdiArea()->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(order.size(), 4);
+        QCOMPARE(order.last(), b);
+        const QRect room = w.MdiArea()->viewport()->rect();
+        for (int i = 0; i < all.size(); ++i) {
+            QVERIFY(!all[i]->isMaximized());
+            QCOMPARE(all[i]->size(), sizes[i]);
+        }
+        for (int i = 0; i < order.size(); ++i) {
+            QVERIFY(room.contains(order[i]->geometry().topLeft()));
+            if (i == 0) {
+                QCOMPARE(order[i]->pos(), QPoint(0, 0));
+                continue;
+            }
+            const QPoint step = order[i]->pos() - order[i - 1]->pos();
+            QVERIFY(step.x() > 0 && step.x() == step.y());
+            // The window behind keeps its caption in sight above the one in front.
+            QVERIFY(step.y() >= order[i - 1]->widget()->geometry().top());
+        }
+    }
+
+    // A caption shows in the Window menu exactly as in its title bar: its "&" is no access key.
+    void windowMenuShowsCaptionsAsTheyStand() {
+        frmMain& w = Started();
+        Item(w, "&File", "&New")->trigger();
+        AddChild(w, QStringLiteral("Weight & height"), QSize(200, 150));
+        QMenu* menu = MenuTitled(w, "&Window");
+        emit menu->aboutToShow();
+        QStringList shown;
+        for (const QAction* a : menu->actions().mid(3))
+            shown << a->iconText();
+        QCOMPARE(shown, (QStringList{"1 Raw data & Single Measurement  Norms", "2 Weight & height"}));
+        QCOMPARE(w.MdiArea()->subWindowList()[0]->windowTitle(),
+                 QStringLiteral("Raw data & Single Measurement  Norms"));
+        menu->actions()[4]->trigger();
+        QCOMPARE(w.MdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("Weight & height"));
     }
 
     // Unmerged edits of the shown individual are unsaved data too: Exit and the close box ask for them as

@@ -80,6 +80,29 @@ class PercentilesTest : public QObject {
         QTest::keyClick(m_dlg->Text1(), Qt::Key_Return);
     }
 
+    // Empties a row as a user does: a key opens the editor, Backspace takes it away, Enter leaves.
+    void Empty(int row) {
+        Click(row, 1);
+        QTest::keyClicks(m_dlg->GrdUequal(), QStringLiteral("0"));
+        QVERIFY(m_dlg->Text1()->isVisible());
+        QTest::keyClick(m_dlg->Text1(), Qt::Key_Backspace);
+        QTest::keyClick(m_dlg->Text1(), Qt::Key_Return);
+    }
+
+    // The header of the value column: a click toggles the view.
+    void ToggleView() { Click(0, 1); }
+
+    // Every active line strictly between the 0th and the 100th percentile, with a finite SD score.
+    bool LinesWithinPercentiles() const {
+        const norms::CentileSettings& s = m_ws->Centiles;
+        for (int i = 1; i <= s.CentileCount; ++i) {
+            const auto k = static_cast<size_t>(i);
+            if (!(s.CentileP[k] > 0 && s.CentileP[k] < 100) || !std::isfinite(s.CentileZ[k]))
+                return false;
+        }
+        return true;
+    }
+
     // Empties every row through the editor's Delete: selects all and types nothing.
     void ClearList() {
         for (int i = 1; i <= 30; ++i) {
@@ -150,13 +173,66 @@ private slots:
         QCOMPARE(s.CentEqualCount, std::int16_t(1));
     }
 
+    void aSpacingNotAboveZeroIsRefused_data() {
+        QTest::addColumn<QString>("spacing");
+        QTest::newRow("0") << "0";
+        QTest::newRow("-0.5") << "-0.5";
+    }
+
     void aSpacingNotAboveZeroIsRefused() {
+        QFETCH(QString, spacing);
+        const std::string message = "Please enter a positive value for 'spacing'.";
         frmSelCent& d = Open();
-        d.txtSpace()->setText(QStringLiteral("-0.5"));
+        // Typed and left with Tab: the field is emptied.
+        d.txtSpace()->setFocus();
+        d.txtSpace()->selectAll();
+        QTest::keyClicks(d.txtSpace(), spacing);
+        QTest::keyClick(d.txtSpace(), Qt::Key_Tab);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{message});
+        QCOMPARE(d.txtSpace()->text(), QString());
+        // Typed and confirmed with OK at once: the dialog stays open.
+        m_dialogs.Clear();
+        d.txtSpace()->setText(spacing);
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
-        QCOMPARE(m_dialogs.Warnings().back(), std::string("Please enter a positive value for 'spacing'."));
+        QCOMPARE(m_dialogs.Warnings().back(), message);
         QVERIFY(d.isVisible());
         QCOMPARE(m_ws->Centiles.CentSpacing, 0.6667);
+        QCOMPARE(m_ws->Centiles.CentileCount, std::int16_t(9));
+    }
+
+    void equalSpacingLinesLieSymmetricAboutTheMedian_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("4") << 4;
+        QTest::newRow("5") << 5;
+        QTest::newRow("30") << 30;
+    }
+
+    void equalSpacingLinesLieSymmetricAboutTheMedian() {
+        QFETCH(int, count);
+        frmSelCent& d = Open();
+        d.txtEqual()->setFocus();
+        d.txtEqual()->selectAll();
+        QTest::keyClicks(d.txtEqual(), QString::number(count));
+        d.txtSpace()->setText(QStringLiteral("0.25"));
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        QVERIFY(m_dialogs.Log().empty());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const norms::CentileSettings& s = m_ws->Centiles;
+        QCOMPARE(int(s.CentileCount), count);
+        QCOMPARE(s.CentileZ.size(), size_t(count + 1));
+        for (int i = 1; i <= count; ++i) {
+            const auto k = static_cast<size_t>(i), m = static_cast<size_t>(count + 1 - i);
+            // In rising order, a spacing apart, the mirror of the line at the other end.
+            QCOMPARE(s.CentileZ[k], static_cast<float>(0.25 * (i - 1) - 0.125 * (count - 1)));
+            QCOMPARE(s.CentileZ[k], -s.CentileZ[m]);
+            QVERIFY(std::abs(s.CentileP[k] - 100 * 0.5 * std::erfc(-s.CentileZ[k] / std::sqrt(2.0))) < 1e-4);
+            QVERIFY(std::abs(s.CentileP[k] + s.CentileP[m] - 100) < 1e-4);
+        }
+        // An odd count has the median among its lines.
+        if (count % 2 == 1) {
+            QCOMPARE(s.CentileZ[static_cast<size_t>(count / 2 + 1)], 0.0f);
+            QCOMPARE(s.CentileP[static_cast<size_t>(count / 2 + 1)], 50.0f);
+        }
     }
 
     void aListOfPercentilesKeepsItsOrderAndGoesThroughKx() {
@@ -201,6 +277,128 @@ private slots:
                  std::vector<std::string>{"Invalid value(s) for percentile(s), please try again."});
         QCOMPARE(Cell(2), std::string("10")); // the old text stays
         QVERIFY(!d.Text1()->isVisible());
+    }
+
+    void anSDScoreViewTakesNegativeScores() {
+        frmSelCent& d = Open();
+        QTest::mouseClick(d.optUnequal(), Qt::LeftButton);
+        ToggleView();
+        Type(8, QStringLiteral("-1.5"));
+        QVERIFY(m_dialogs.Log().empty());
+        QCOMPARE(Cell(8), std::string("-1.5"));
+        ToggleView();
+        QCOMPARE(Cell(8), std::string("6.68"));
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        const norms::CentileSettings& s = m_ws->Centiles;
+        QCOMPARE(s.CentileCount, std::int16_t(8));
+        QCOMPARE(s.CentileP[8], 6.68f);
+    }
+
+    // A score whose percentile shows as 0 or 100 is refused in the SD-score view as a percentile of 0 or 100
+    // is in the percentile view; one that shows as a percentile goes through both views to its line.
+    void scoresThatShowAsZeroOrHundredAreRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("percentile"); // empty: refused
+        QTest::newRow("4") << "4"
+                           << "";
+        QTest::newRow("-4") << "-4"
+                            << "";
+        QTest::newRow("9") << "9"
+                           << "";
+        QTest::newRow("3") << "3"
+                           << "99.87";
+        QTest::newRow("-3.5") << "-3.5"
+                              << "0.02";
+    }
+
+    void scoresThatShowAsZeroOrHundredAreRefused() {
+        QFETCH(QString, typed);
+        QFETCH(QString, percentile);
+        frmSelCent& d = Open();
+        QTest::mouseClick(d.optUnequal(), Qt::LeftButton);
+        ToggleView();
+        Type(8, typed);
+        const bool refused = percentile.isEmpty();
+        QCOMPARE(m_dialogs.Warnings(), refused
+                                           ? std::vector<std::string>{"Invalid value(s) for percentile(s), "
+                                                                      "please try again."}
+                                           : std::vector<std::string>{});
+        QCOMPARE(Cell(8), refused ? std::string() : typed.toStdString());
+        ToggleView();
+        QCOMPARE(Cell(8), percentile.toStdString());
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(int(m_ws->Centiles.CentileCount), refused ? 7 : 8);
+        QVERIFY(LinesWithinPercentiles());
+    }
+
+    void percentilesThatShowAsZeroOrHundredAreRefused_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("99.999") << "99.999";
+        QTest::newRow("99.999999") << "99.999999";
+        QTest::newRow("0.004") << "0.004";
+    }
+
+    void percentilesThatShowAsZeroOrHundredAreRefused() {
+        QFETCH(QString, typed);
+        frmSelCent& d = Open();
+        QTest::mouseClick(d.optUnequal(), Qt::LeftButton);
+        Type(8, typed);
+        QCOMPARE(m_dialogs.Warnings(),
+                 std::vector<std::string>{"Invalid value(s) for percentile(s), please try again."});
+        QCOMPARE(Cell(8), std::string());
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        QCOMPARE(m_ws->Centiles.CentileCount, std::int16_t(7));
+        QVERIFY(LinesWithinPercentiles());
+    }
+
+    // Rows below the list hold SD scores when the spacing option is switched in the SD-score view; the list
+    // shown then holds percentiles only.
+    void aSwitchOfOptionLeavesNoSDScoresBehind_data() {
+        QTest::addColumn<bool>("throughEqual");
+        QTest::newRow("equal, then unequal") << true;
+        QTest::newRow("unequal again") << false;
+    }
+
+    void aSwitchOfOptionLeavesNoSDScoresBehind() {
+        QFETCH(bool, throughEqual);
+        frmSelCent& d = Open();
+        QTest::mouseClick(d.optUnequal(), Qt::LeftButton);
+        Type(8, QStringLiteral("80"));
+        ToggleView();
+        QCOMPARE(Cell(8), std::string("0.8416"));
+        if (throughEqual)
+            QTest::mouseClick(d.optEqual(), Qt::LeftButton);
+        QTest::mouseClick(d.optUnequal(), Qt::LeftButton);
+        QCOMPARE(Cell(0), std::string("Percentile"));
+        QCOMPARE(Cell(1), std::string("3"));
+        QCOMPARE(Cell(7), std::string("97"));
+        QCOMPARE(Cell(8), std::string("80"));
+        QCOMPARE(Cell(9), std::string());
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        QVERIFY(m_dialogs.Log().empty());
+        const norms::CentileSettings& s = m_ws->Centiles;
+        QCOMPARE(s.CentileCount, std::int16_t(8));
+        QVERIFY(std::abs(s.CentileP[8] - 80) < 1e-3);
+        QVERIFY(std::abs(s.CentileZ[8] - Deviate(0.8)) < 1e-4);
+    }
+
+    void okOnAnEmptyListGivesTheMedian() {
+        frmSelCent& d = Open();
+        QTest::mouseClick(d.optUnequal(), Qt::LeftButton);
+        for (int row = 1; row <= 7; ++row)
+            Empty(row);
+        for (int row = 1; row <= 30; ++row)
+            QCOMPARE(Cell(row), std::string());
+        QVERIFY(m_dialogs.Log().empty());
+        QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"The minimum number of percentiles is 1."});
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const norms::CentileSettings& s = m_ws->Centiles;
+        QCOMPARE(s.CentileCount, std::int16_t(1));
+        QCOMPARE(s.CentileZ, (std::vector<float>{0, 0}));
+        QCOMPARE(s.CentileP, (std::vector<float>{0, 50}));
+        QCOMPARE(s.CentListCount, std::int16_t(1));
     }
 
     void toggledViewsBringAPercentileBack() {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QInputDialog>
@@ -166,8 +167,21 @@ private slots:
             QCOMPARE(selected, QStringLiteral("System Files (*.qav)"));
             QVERIFY(!confirms);
             QVERIFY(saves);
-            QCOMPARE(chosen, accept ? r.FileName : std::string());
+            // The name proposed has no extension: it takes the selected filter's.
+            QCOMPARE(chosen, accept ? r.FileName + ".qav" : std::string());
         }
+        // Without a file name the dialog opens in the folder asked for.
+        r.FileName.clear();
+        r.Folder = dir.path().toStdString();
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                opened = d->directory().absolutePath();
+                d->reject();
+            }
+        });
+        QCOMPARE(files.Show(r), std::string());
+        QCOMPARE(opened, QDir(dir.path()).absolutePath());
     }
 
     void waitCursorRestoresThePointer() {
