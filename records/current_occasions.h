@@ -19,6 +19,9 @@ enum OccasionColumn : int {
 
 inline constexpr int CurrentOccasionCapacity = 50;
 
+// " n": the label of occasion row n (from 1) in the raw-data grid and the results tables.
+std::string OccasionLabel(int n);
+
 using OccasionValues = std::array<std::array<float, 7>, CurrentOccasionCapacity>;
 
 // An occasion of the shown individual beyond the 50 the window shows.

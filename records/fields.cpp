@@ -1,5 +1,6 @@
 #include "records/fields.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -122,9 +123,16 @@ void AppendFixed(std::string& out, std::string field, int width) {
     out += field;
 }
 
-void AppendWhole(std::string& out, const std::string& number, int width) {
-    out += number;
-    out.append(number.size() < static_cast<size_t>(width) ? static_cast<size_t>(width) - number.size() : 1, ' ');
+int CharacterCount(std::string_view s) {
+    // UTF-8 continuation bytes (10xxxxxx) belong to the character before them.
+    return static_cast<int>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+void AppendWhole(std::string& out, const std::string& field, int width) {
+    out += field;
+    const int chars = CharacterCount(field);
+    out.append(chars < width ? static_cast<size_t>(width - chars) : 1, ' ');
 }
 
 void ParseHeaderLine(std::string_view line, const LabelSet& standardLabels, FileState& fs) {

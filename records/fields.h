@@ -45,9 +45,12 @@ void FixWidth(std::string& text, int width);
 // Appends the field fitted by FixWidth.
 void AppendFixed(std::string& out, std::string field, int width);
 
-// Appends a number's text padded to `width`; one that does not fit is written whole and followed by one
-// blank, as cutting it would change its value.
-void AppendWhole(std::string& out, const std::string& number, int width);
+// The number of characters of a UTF-8 text.
+int CharacterCount(std::string_view s);
+
+// Appends a number's or a text's characters padded to `width`; one that does not fit is written whole and
+// followed by one blank, as cutting it would change it.
+void AppendWhole(std::string& out, const std::string& field, int width);
 
 // Leading and trailing blanks removed (blanks only).
 std::string TrimBlanks(std::string_view s);

@@ -8,13 +8,6 @@ namespace records {
 
 namespace {
 
-int CharacterCount(const std::string& s) {
-    // UTF-8 continuation bytes (10xxxxxx) belong to the character before them.
-    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 std::string Trimmed(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t");
     if (a == std::string::npos)
@@ -41,7 +34,7 @@ const char* AddRefusal(const Database& db, const std::string& typed) {
         return MsgIdEmpty;
     if (id == "-9")
         return MsgIdMissingCode;
-    // The scratch merge splits its lines at blanks: an ID with a blank would come back as two fields.
+    // The system file and the exports find their fields at blanks: an ID typed with one would be saved changed.
     if (id.find_first_of(" \t") != std::string::npos)
         return MsgIdBlank;
     if (CharacterCount(id) > MaxIdCharacters)

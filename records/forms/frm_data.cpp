@@ -14,6 +14,7 @@
 #include "norms/single_norms.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/wait_cursor.h"
+#include "records/current_occasions.h"
 #include "records/forms/frm_gender.h"
 #include "records/grid_routines.h"
 
@@ -218,7 +219,7 @@ void frmData::InitLayout() {
         GrdData->SetColWidth(c, std::max(width(zeros[c]), header) * platform::TwipsPerPixel);
     }
     for (std::int16_t r = 1; r <= 50; ++r)
-        records::SetGridCell(*GrdData, r, 0), GrdData->SetText(std::string(1, ' ').append(std::to_string(r)));
+        records::SetGridCell(*GrdData, r, 0), GrdData->SetText(records::OccasionLabel(r));
     for (std::int16_t c = 0; c <= 7; ++c)
         records::SetGridCell(*GrdData, 0, c), GrdData->SetText(kHeaders[c]);
     m_ws.DateColumnMode = 0;

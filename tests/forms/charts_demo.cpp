@@ -2,7 +2,8 @@
 // heights, weights and height SD scores marked, and the charts named on the command line opened with the
 // Graph buttons: 2 height, 3 weight, 4 Z(height), 5 Z(weight) of the raw data; "hb C", "wb C" and "wh C"
 // run the sequential norm of that results window (on two previous occasions; wh on the current height and
-// previous weight), mark its grid column C and chart it.
+// previous weight), mark its grid column C and chart it. A first argument "tall-short" shows a boy whose
+// height SD scores reach about 3.5 and -3.5.
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,8 +33,13 @@ int main(int argc, char** argv) {
     const float ages[] = {0.5f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f, 5.0f, 6.5f, 8.0f};
     const float heights[] = {68.0f, 76.0f, 82.0f, 87.5f, 96.0f, 103.5f, 110.0f, 119.0f, 127.0f};
     const float weights[] = {8.0f, 10.0f, 11.2f, 12.6f, 14.5f, 16.4f, 18.6f, 22.0f, 25.8f};
-    for (int i = 0; i < 9; ++i)
-        child.occasions.push_back({ages[i], heights[i], weights[i]});
+    // "tall-short" first: a boy with a height SD score near 3.5 at 6 and near -3.5 at 10 instead.
+    const bool tallShort = argc > 1 && !std::strcmp(argv[1], "tall-short");
+    if (tallShort)
+        child.occasions = {{6.0f, 133.6f, 24.0f}, {8.0f, 128.0f, 25.0f}, {10.0f, 120.0f, 26.0f}};
+    else
+        for (int i = 0; i < 9; ++i)
+            child.occasions.push_back({ages[i], heights[i], weights[i]});
     if (!raw_data_test::FillDatabase(ws, {child}, dir.path()))
         return 1;
     norms::ResetWorkspace(ws);
@@ -55,7 +61,7 @@ int main(int argc, char** argv) {
                 return w->widget();
         return nullptr;
     };
-    for (int i = 1; i < argc; ++i) {
+    for (int i = tallShort ? 2 : 1; i < argc; ++i) {
         const bool hb = !std::strcmp(argv[i], "hb"), wb = !std::strcmp(argv[i], "wb"),
                    wh = !std::strcmp(argv[i], "wh");
         if ((hb || wb || wh) && i + 1 < argc) {

@@ -1,8 +1,10 @@
 // The user's road through the main window: File > Open of a system file, a norm chosen from the Norms menu,
 // measurements picked in the raw-data grid, Run, and the row read in the results window.
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,6 +23,9 @@
 #include "platform/uniform.h"
 #include "raw_data_fixture.h"
 #include "records/forms/frm_data.h"
+#include "records/forms/frm_id.h"
+#include "records/forms/frm_type.h"
+#include "modal_script.h"
 
 using norm_forms_test::Cell;
 using norm_forms_test::ClickCell;
@@ -200,6 +205,71 @@ private slots:
         const auto& r5 = road.Ws().WhResults.ResultValues[4];
         QVERIFY(r5[norms::WhZc] != engine::MissingValue);
         QCOMPARE(r5[norms::WhPctZc], engine::ZToPercentile(r5[norms::WhZc]));
+    }
+
+    // The example study of the repository: imported in the layout that the File Type dialog offers, and
+    // every child normed on the road the README describes (the first shown at once, the others chosen in
+    // the individuals dialog), with no warning anywhere.
+    void theExampleStudyImportsAndEveryChildIsNormed() {
+        Road road;
+        road.Start();
+        road.files.ScriptPath(QAVRO_EXAMPLES_DIR "/small_study.txt");
+        ModalScript modal;
+        modal.Then([](QWidget* w) {
+            if (auto* type = qobject_cast<frmType*>(w))
+                type->cmdOK()->click();
+        });
+        Item(*road.main, "&File", "&Import")->trigger();
+        QVERIFY(modal.Done());
+        QCOMPARE(road.dialogs.Warnings(), std::vector<std::string>{});
+
+        struct Expected {
+            const char* id;
+            const char* gender;
+            int occasions;
+        };
+        const Expected children[] = {{"S01", "M", 6}, {"S02", "F", 5}, {"S03", "M", 6},
+                                     {"S04", "F", 4}, {"S05", "M", 3}, {"S06", "F", 5}};
+        const records::Database& db = road.Ws().Database;
+        QCOMPARE(db.IndividualCount, std::int16_t{6});
+        QCOMPARE(db.OccasionRowCount, std::int16_t{29});
+        for (int k = 0; k < 6; ++k) {
+            const Expected& c = children[k];
+            QCOMPARE(db.IndividualTable.IndId[k], std::string(c.id));
+            QCOMPARE(db.IndividualTable.IndGender[k], std::string(c.gender));
+            QCOMPARE(int(db.IndividualTable.IndRowCount[k]), c.occasions);
+            const int first = db.IndividualTable.IndFirstRow[k];
+            for (int r = first; r < first + c.occasions; ++r) {
+                QVERIFY2(db.OccasionTable.OccHeight[r] > 40 && db.OccasionTable.OccWeight[r] > 2, c.id);
+                QVERIFY2(r == first || db.OccasionTable.OccAge[r] > db.OccasionTable.OccAge[r - 1], c.id);
+            }
+        }
+        QCOMPARE(road.Data()->IdCaption(), std::string(" S01"));
+
+        for (int k = 0; k < 6; ++k) {
+            const Expected& c = children[k];
+            if (k > 0) {
+                // The norm menu marked the shown child changed: its edits are dropped.
+                road.dialogs.ScriptAnswer(platform::Answer::No);
+                frmId* id = road.main->LoadIndividualsDialog();
+                id->show();
+                id->cboId()->setCurrentIndex(k);
+                id->cmdSelect()->click();
+                QCOMPARE(road.Data()->IdCaption(), " " + std::string(c.id));
+            }
+            for (const auto& [caption, window, results] :
+                 {std::tuple{"Every height on previous height", norms::NormHt1Window, &road.Ws().HeightResults},
+                  std::tuple{"Every weight on previous weight", norms::NormWt1Window, &road.Ws().WeightResults}}) {
+                road.Norms(caption);
+                frmNormSequential* d = road.Windows().Sequential(window);
+                QVERIFY2(d, caption);
+                QTest::mouseClick(d->cmdRun(), Qt::LeftButton);
+                QCOMPARE(road.dialogs.Warnings(), std::vector<std::string>{});
+                QCOMPARE(int(results->ResultRowCount), c.occasions - 1);
+                for (int r = 0; r < c.occasions - 1; ++r)
+                    QVERIFY2(results->ResultValues[r][norms::ResZc] != engine::MissingValue, c.id);
+            }
+        }
     }
 
     void theNormsMenuWantsAnIdAndAGender() {

@@ -8,6 +8,7 @@
 #include "norms/result_table.h"
 #include "platform/dialogs.h"
 #include "platform/memory_grid.h"
+#include "records/current_occasions.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct Results {
             Set(0, c, def->Headers[c]);
         for (std::size_t r = 0; r < finalAges.size(); ++r) {
             const int row = static_cast<int>(r) + 1;
-            table.ResultLabels[r] = std::string(" ").append(std::to_string(row + 1));
+            table.ResultLabels[r] = records::OccasionLabel(row + 1);
             table.ResultValues[r][norms::ResFinalAge] = finalAges[r];
             table.ResultValues[r][norms::ResZc] = 0.1f * static_cast<float>(row);
             Set(row, 0, table.ResultLabels[r]);

@@ -127,7 +127,7 @@ TEST(SequentialNorms, EveryWindowGivesOneRowLabelledWithItsLatestOccasion) {
         const int w = d.def->WindowRows;
         for (int r = 0; r < c.rows; ++r) {
             const int latest = r + w - 1;
-            EXPECT_EQ(d.Results().ResultLabels[r], " " + std::to_string(latest + 1));
+            EXPECT_EQ(d.Results().ResultLabels[r], std::string(" ").append(std::to_string(latest + 1)));
             std::vector<std::pair<float, float>> slots;
             for (int k = latest - w + 1; k <= latest; ++k)
                 slots.push_back(

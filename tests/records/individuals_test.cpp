@@ -19,10 +19,9 @@ Database Make(const std::vector<int>& rows) {
     ClearDatabase(db);
     int row = 0;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        std::string id(1, 'K');
-        id += std::to_string(k);
+        const std::string id = std::string("K").append(std::to_string(k));
         db.IndividualTable.IndId[k] = id;
-        db.IndividualTable.IndGender[k].assign(1, 'M');
+        db.IndividualTable.IndGender[k].assign(1, 'M'); // not = "M": GCC 12 warns falsely (-Wrestrict) here
         db.IndividualTable.IndFirstRow[k] = static_cast<std::int16_t>(row);
         db.IndividualTable.IndRowCount[k] = static_cast<std::int16_t>(rows[k]);
         for (int j = 0; j < rows[k]; ++j, ++row) {

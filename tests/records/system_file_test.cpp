@@ -73,14 +73,17 @@ protected:
 TEST_F(SystemFileTest, WritesFixedWidthLines) {
     Fill(m_db, {{"A1", "M", 1.5f, 80.25f, 10.5f, "1/2/2000", "15/03/2001"},
                 {"ABCDEFGHIJKLMN", "", -9.0f, -9.0f, 123.456f, "not a date", ""},
-                {"B", "FEMALEXYZ", 12.0f, 150.0f, 40.0f, "-9", "31/12/2010"}});
+                {"B", "FEMALEXYZ", 12.0f, 150.0f, 40.0f, "-9", "31/12/2010"},
+                {"Zoë李", "Ж", 1.0f, 2.0f, 3.0f, "-9", "-9"}});
     const std::string path = m_dir.File("out.qav");
     ASSERT_TRUE(WriteSystemFile(path, m_db, m_labels, m_dialogs));
     // A text wider than its column is written whole, as a number is, and still ends in a blank.
     const std::string want = kHeader + "\r\n" +
                              "A1          M       1.50   80.25   10.50   01/02/2000  15/03/2001\r\n"
                              "ABCDEFGHIJKLMN -9      -9.00  -9.00   123.46  -9          -9\r\n"
-                             "B           FEMALEXYZ 12.00  150.00  40.00   -9          31/12/2010\r\n";
+                             "B           FEMALEXYZ 12.00  150.00  40.00   -9          31/12/2010\r\n"
+                             // Columns count characters, not bytes.
+                             "Zoë李        Ж       1.00   2.00    3.00    -9          -9\r\n";
     EXPECT_EQ(ReadBytes(path), want);
     EXPECT_TRUE(m_dialogs.Log().empty());
 }
