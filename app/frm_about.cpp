@@ -6,12 +6,15 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
+frmAbout::frmAbout(QWidget* parent, bool demonstrationReference) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About QAVRO..."));
     setModal(true);
 
-    m_lblAbout =
-        new QLabel(QStringLiteral("QAVRO version 2.03\n\nQAVRO is a system for longitudinal growth norms."));
+    QString text = QStringLiteral("QAVRO version 2.03\n\nQAVRO is a system for longitudinal growth norms.");
+    if (demonstrationReference)
+        text += QString::fromUtf8("\n\n%1\n%2").arg(QString::fromUtf8(kDemonstrationReferenceLine1),
+                                                    QString::fromUtf8(kDemonstrationReferenceLine2));
+    m_lblAbout = new QLabel(text);
     m_lblAbout->setObjectName(QStringLiteral("lblAbout"));
     m_lblAbout->setAlignment(Qt::AlignCenter);
     QFont font = m_lblAbout->font();

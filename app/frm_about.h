@@ -3,12 +3,19 @@
 #include <QDialog>
 
 class QLabel;
+
+// What the About box says while the growth reference is the build's demonstration one.
+inline constexpr const char* kDemonstrationReferenceLine1 =
+    "Growth reference: the demonstration reference written by the build,";
+inline constexpr const char* kDemonstrationReferenceLine2 = "synthetic values, not for clinical use.";
 class QPushButton;
 
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(QWidget* parent = nullptr);
+    // demonstrationReference: the program runs on the synthetic reference that the build wrote; the box
+    // says so.
+    explicit frmAbout(QWidget* parent = nullptr, bool demonstrationReference = false);
 
     void Command1_Click();
 

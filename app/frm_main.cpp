@@ -1,5 +1,6 @@
 #include "app/frm_main.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <type_traits>
 
 #include "app/frm_about.h"
+#include "app/refgen/demo_reference.h"
 #include "app/help_window.h"
 #include "norms/forms/frm_graph.h"
 #include "norms/forms/norm_windows.h"
@@ -55,6 +57,8 @@ void AddItems(QMenu* menu, const char* const (&captions)[N], std::array<QAction*
 }
 
 } // namespace
+
+QIcon ProgramIcon() { return QIcon(QStringLiteral(":/qavro.png")); }
 
 void CopyWindowToClipboard(QWidget* form) {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -143,6 +147,9 @@ frmMain::frmMain(platform::Dialogs& dialogs, platform::FileDialogs* fileDialogs,
         m_folder += '/';
     m_ws.ProgramFolder = m_folder;
     m_ws.ShowIndividualsDialog = [this] { ShowIndividualsDialog(); };
+    // Every window of the program, its child windows and dialogs among them, shows the program's icon.
+    QApplication::setWindowIcon(ProgramIcon());
+    setWindowIcon(ProgramIcon());
     setWindowTitle(QStringLiteral("QAVRO"));
     m_mdi = new QMdiArea(this);
     InstallChartWindows(m_mdi, m_ws);
@@ -192,6 +199,9 @@ void frmMain::CreateMenus() {
 
 bool frmMain::MDIForm_Load() {
     QDir::setCurrent(QString::fromStdString(m_folder));
+    // A reference file that is byte for byte the build's synthetic one must not pass for a real reference.
+    m_demonstrationReference = refgen::UsesDemonstrationReference(m_folder);
+    setWindowTitle(QString::fromUtf8(m_demonstrationReference ? kDemonstrationCaption : "QAVRO"));
     m_helpFile = m_folder + "QAVROHLP.html";
     setWindowState(windowState() | Qt::WindowMaximized);
     m_ws.WindowFontSize = 8;
@@ -290,7 +300,7 @@ void frmMain::HContents_Click() {
 }
 
 void frmMain::HAbout_Click() {
-    frmAbout about(this);
+    frmAbout about(this, m_demonstrationReference);
     about.exec();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The MDI main window: owner of the program-wide workspace, its menus and the start-up and shut-down steps.
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -18,6 +19,12 @@ class QMenu;
 namespace norms::forms {
 class NormWindows;
 }
+
+// The main window's caption while the growth reference is the build's demonstration one.
+inline constexpr const char* kDemonstrationCaption = "QAVRO \u2014 demonstration reference, not for clinical use";
+
+// The program's own icon, the one of its desktop entry.
+QIcon ProgramIcon();
 
 // Puts an image of the form's whole window, frame and caption included, on the clipboard.
 void CopyWindowToClipboard(QWidget* form);
@@ -47,6 +54,8 @@ public:
     QMdiArea* MdiArea() const { return m_mdi; }
     const std::string& HelpFile() const { return m_helpFile; }
     HelpWindow* Help() const { return m_help; }
+    // A reference file in the program folder was, at load, the build's demonstration one.
+    bool DemonstrationReference() const { return m_demonstrationReference; }
 
     // Items of one menu share one handler, which receives the item's index.
     void mnuFileItem_Click(int index);
@@ -134,6 +143,7 @@ private:
     platform::Dialogs& m_dialogs;
     std::string m_folder;
     std::string m_helpFile;
+    bool m_demonstrationReference = false;
     norms::Workspace m_ws;
     platform::DoubleRoutine m_xk;
     platform::DoubleRoutine m_kx;

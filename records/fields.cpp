@@ -12,8 +12,30 @@
 
 namespace records {
 
+std::optional<size_t> EnclosedFieldEnd(std::string_view line, size_t open, std::string_view separators) {
+    if (open >= line.size() || line[open] != '"')
+        return std::nullopt;
+    size_t close = open + 1;
+    for (;;) {
+        close = line.find('"', close);
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        // A doubled quote stands for one and does not close the field.
+        if (close + 1 < line.size() && line[close + 1] == '"') {
+            close += 2;
+            continue;
+        }
+        break;
+    }
+    const size_t after = close + 1;
+    const size_t next = line.find_first_not_of(' ', after);
+    if (next == std::string_view::npos || separators.find(line[next]) != std::string_view::npos)
+        return after;
+    return std::nullopt;
+}
+
 void NextToken(FieldPos& start, FieldPos& end, FieldPos& length, std::string_view line,
-               DelimiterKind delimiter) {
+               DelimiterKind delimiter, FieldStyle style) {
     char separator = 0;
     switch (delimiter) {
     case DelimSpace:
@@ -29,6 +51,7 @@ void NextToken(FieldPos& start, FieldPos& end, FieldPos& length, std::string_vie
         length = end - start - 1;
         return;
     }
+    const bool quotes = style == FieldStyle::Spreadsheet && delimiter != DelimSpace;
     // Only trailing blanks are cut off: a trailing tab or comma still ends a field.
     const size_t last = line.find_last_not_of(' ');
     const FieldPos trimmedLength = last == std::string_view::npos ? 0 : static_cast<FieldPos>(last) + 1;
@@ -38,7 +61,14 @@ void NextToken(FieldPos& start, FieldPos& end, FieldPos& length, std::string_vie
             end = start + 1;
             break;
         }
-        const size_t p = line.find(separator, static_cast<size_t>(start));
+        // A separator inside an enclosed field is part of its text.
+        size_t from = static_cast<size_t>(start);
+        if (quotes) {
+            const size_t open = line.find_first_not_of(' ', from);
+            if (const auto after = EnclosedFieldEnd(line, open, std::string_view(&separator, 1)))
+                from = *after;
+        }
+        const size_t p = line.find(separator, from);
         if (p == std::string_view::npos) {
             end = trimmedLength + 1;
             break;
@@ -53,41 +83,74 @@ void NextToken(FieldPos& start, FieldPos& end, FieldPos& length, std::string_vie
 
 namespace {
 
-std::string FieldText(std::string_view line, FieldPos start, FieldPos length) {
-    if (length <= 0 || start < 0 || static_cast<size_t>(start) >= line.size())
-        return std::string();
-    return std::string(line.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+// The text of an enclosed field without its quotes, a doubled quote read as one.
+std::string QuotedContent(std::string_view enclosed) {
+    std::string out;
+    out.reserve(enclosed.size());
+    for (size_t i = 1; i + 1 < enclosed.size(); ++i) {
+        out += enclosed[i];
+        if (enclosed[i] == '"')
+            ++i;
+    }
+    return out;
 }
 
-bool NumericFieldValue(const std::string& field, float& value) {
-    value = engine::MissingValue;
-    if (field.empty())
-        return true;
-    if (const auto v = text::ParseSingle(field)) {
-        value = *v;
-        return true;
-    }
-    // A number the table cannot hold is a broken file, not a missing value.
-    return !text::IsNumber(field);
+std::string FieldText(std::string_view line, FieldPos start, FieldPos length, DelimiterKind delimiter,
+                      FieldStyle style) {
+    if (length <= 0 || start < 0 || static_cast<size_t>(start) >= line.size())
+        return std::string();
+    const std::string_view raw = line.substr(static_cast<size_t>(start), static_cast<size_t>(length));
+    if (style != FieldStyle::Spreadsheet || (delimiter != DelimTab && delimiter != DelimComma))
+        return std::string(raw);
+    const size_t b = raw.find_first_not_of(' ');
+    if (b == std::string_view::npos)
+        return delimiter == DelimComma ? std::string() : std::string(raw);
+    const std::string_view trimmed = raw.substr(b, raw.find_last_not_of(' ') - b + 1);
+    if (EnclosedFieldEnd(trimmed, 0, std::string_view()) == trimmed.size())
+        return QuotedContent(trimmed);
+    return std::string(delimiter == DelimComma ? trimmed : raw);
 }
 
 } // namespace
 
+NumberField ReadNumber(std::string_view field, float& value) {
+    value = engine::MissingValue;
+    if (field.find_first_not_of(' ') == std::string_view::npos)
+        return NumberField::Empty;
+    if (const auto v = text::ParseSingle(field)) {
+        value = *v;
+        return NumberField::Number;
+    }
+    // A number the table cannot hold is a broken file, not a missing value.
+    return text::IsNumber(field) ? NumberField::TooLarge : NumberField::NotNumber;
+}
+
 bool ReadNumericField(FieldPos& start, FieldPos& end, std::string_view line, float& value,
-                      DelimiterKind delimiter) {
+                      DelimiterKind delimiter, FieldStyle style) {
     FieldPos length = 0;
-    NextToken(start, end, length, line, delimiter);
-    return NumericFieldValue(FieldText(line, start, length), value);
+    NextToken(start, end, length, line, delimiter, style);
+    return ReadNumber(FieldText(line, start, length, delimiter, style), value) != NumberField::TooLarge;
 }
 
 std::string FieldCursor::Next() {
     FieldPos length = 0;
-    NextToken(m_start, m_end, length, m_line, m_delimiter);
-    return FieldText(m_line, m_start, length);
+    NextToken(m_start, m_end, length, m_line, m_delimiter, m_style);
+    return FieldText(m_line, m_start, length, m_delimiter, m_style);
 }
 
 bool FieldCursor::NextNumber(float& value) {
-    return ReadNumericField(m_start, m_end, m_line, value, m_delimiter);
+    return ReadNumericField(m_start, m_end, m_line, value, m_delimiter, m_style);
+}
+
+bool FieldCursor::RestEmpty() {
+    // Without a separator no field moves on: the rest is empty only when nothing is left.
+    if (m_delimiter != DelimSpace && m_delimiter != DelimTab && m_delimiter != DelimComma)
+        return TrimBlanks(m_line.substr(std::min(static_cast<size_t>(m_end), m_line.size()))).empty();
+    do {
+        if (Next().find_first_not_of(' ') != std::string::npos)
+            return false;
+    } while (m_end < static_cast<FieldPos>(m_line.size()));
+    return true;
 }
 
 std::string TrimBlanks(std::string_view s) {

@@ -1,5 +1,6 @@
 #pragma once
 // The field routines every text reader and writer shares.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,30 +11,52 @@ namespace records {
 // Positions count from 1 and are wide enough for any line a reader meets.
 using FieldPos = long;
 
+// How a field's text is taken. AsWritten: as it stands between its separators, as the program's own files
+// hold it. Spreadsheet (the text import): with tab or comma separators a field enclosed in double quotes is
+// its content, a doubled quote inside standing for one, and a separator inside the quotes does not split
+// it; the blanks around a comma-separated field go.
+enum class FieldStyle { AsWritten, Spreadsheet };
+
 // Finds the next field of `line`: the `length` characters after position `start`. A caller starts a line
 // with start = end = 0 and passes the same two variables to every later call. Blanks: runs count as one
 // separator and leading blanks are skipped. Tab and comma: each separates one field. DelimNone: nothing
 // moves. Past the end of the line every field is empty.
 void NextToken(FieldPos& start, FieldPos& end, FieldPos& length, std::string_view line,
-               DelimiterKind delimiter);
+               DelimiterKind delimiter, FieldStyle style = FieldStyle::AsWritten);
+
+// The field that starts at `open`, an opening double quote, when it is enclosed in quotes: the position
+// just after its closing quote. Enclosed means that only blanks follow the closing quote up to the end of
+// the line or one of `separators`.
+std::optional<size_t> EnclosedFieldEnd(std::string_view line, size_t open, std::string_view separators);
+
+// What a number column's field holds.
+enum class NumberField { Number, Empty, NotNumber, TooLarge };
+
+// Reads a number column's field: `value` is the number, or -9 for any other kind of field. A blank field
+// is empty; a number beyond single precision is TooLarge, which makes a read fail.
+NumberField ReadNumber(std::string_view field, float& value);
 
 // The next field as a number; -9 when it is empty or not a number. False only for a number beyond single
 // precision, which makes the read fail.
 bool ReadNumericField(FieldPos& start, FieldPos& end, std::string_view line, float& value,
-                      DelimiterKind delimiter);
+                      DelimiterKind delimiter, FieldStyle style = FieldStyle::AsWritten);
 
 // Walks the fields of one line.
 class FieldCursor {
 public:
-    FieldCursor(std::string_view line, DelimiterKind delimiter) : m_line(line), m_delimiter(delimiter) {}
+    FieldCursor(std::string_view line, DelimiterKind delimiter, FieldStyle style = FieldStyle::AsWritten)
+        : m_line(line), m_delimiter(delimiter), m_style(style) {}
     std::string Next();
     // As ReadNumericField.
     bool NextNumber(float& value);
     FieldPos End() const { return m_end; }
+    // True when every field from here to the end of the line is empty or blank.
+    bool RestEmpty();
 
 private:
     std::string_view m_line;
     DelimiterKind m_delimiter;
+    FieldStyle m_style;
     FieldPos m_start = 0;
     FieldPos m_end = 0;
 };

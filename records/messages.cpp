@@ -10,6 +10,13 @@ std::string MsgLineTooLong(long line) {
            " characters, check the data please.";
 }
 
+std::string MsgNotNumbers(int count, long line, const std::string& first) {
+    const std::string where = std::to_string(line) + ": '" + first + "'.";
+    if (count == 1)
+        return "1 value is not a number and was read as missing, on line " + where;
+    return std::to_string(count) + " values are not numbers and were read as missing, the first on line " + where;
+}
+
 std::string MsgIdsWouldMerge(const std::string& first, const std::string& second, const std::string& written) {
     return "The IDs '" + first + "' and '" + second + "' are both written as '" + written +
            "' in this file, so they become one ID when it is read. Do you want to save anyway?";

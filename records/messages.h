@@ -9,9 +9,15 @@ inline constexpr const char* MsgCloseError = "Error occurred trying to close fil
 inline constexpr const char* MsgFileEmpty = "The file is empty!";
 inline constexpr const char* MsgNotSystemFile = "The file is not a system file, check the data please.";
 inline constexpr const char* MsgNoId = "There is no ID. Please check your data.";
+inline constexpr const char* MsgNotText =
+    "The file holds NUL bytes, so it is not a text file of the kind QAVRO reads (plain text or UTF-8). "
+    "Save it as plain text or UTF-8 and try again.";
 
 // A line that no file of the program holds; the reader stops there.
 std::string MsgLineTooLong(long line);
+
+// After an import: `count` fields of number columns were not numbers, the first `first` on line `line`.
+std::string MsgNotNumbers(int count, long line, const std::string& first);
 
 // The question before a save whose column width makes two different IDs one.
 std::string MsgIdsWouldMerge(const std::string& first, const std::string& second, const std::string& written);

@@ -15,9 +15,10 @@ enum class FileAccess {
 // Writes `content` to a temporary file in the target's folder and renames it over the target only after
 // it has been flushed to disk and closed. On failure the temporary file is removed, an existing target is
 // untouched and the result is false. A target that exists but is not a regular file, or that the user
-// may not write, is refused. A symbolic link at the path is followed only where the kernel's
-// protected-symlinks rule would follow it: in a sticky folder that everyone may write, only a link of the
-// user's own or of the folder's owner; a link planted there by someone else is refused.
+// may not write, is refused. Every symbolic link on the path, to a folder or to the file, is followed only
+// where the kernel's protected-symlinks rule would follow it: in a sticky folder that everyone may write,
+// only a link of the user's own or of the folder's owner; a link planted there by someone else is refused.
+// The path is walked one name at a time, so any path the system can open can be saved.
 bool ReplaceFile(const std::string& path, std::string_view content, FileAccess access);
 
 // The folder for the program's private working files: "qavro" in $XDG_RUNTIME_DIR, else in

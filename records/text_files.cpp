@@ -20,7 +20,7 @@ namespace {
 // column has no variable.
 bool SplitLabelledLine(std::string_view line, FileState& fs) {
     ClearLineFields(fs);
-    FieldCursor cursor(line, fs.Delimiter);
+    FieldCursor cursor(line, fs.Delimiter, FieldStyle::Spreadsheet);
     for (int i = 0; i < fs.ColumnCount; ++i) {
         const int variable = i < 7 ? fs.ColumnVariable[i] : Unassigned;
         if (variable < VarId || variable > VarDom)
@@ -51,17 +51,174 @@ std::string FormatNumberText(const std::string& s, const char* pattern) {
     return text::Format(v ? *v : engine::MissingValue, pattern);
 }
 
+// The lines of a file as the import reads them. The byte-order mark that some programs put at the start
+// of a UTF-8 file is dropped; a line that holds a NUL byte (UTF-16 text, or no text at all) ends the read.
+class ImportLines {
+public:
+    explicit ImportLines(const std::string& path) : m_reader(path) {}
+    bool IsOpen() const { return m_reader.IsOpen(); }
+    long LineNumber() const { return m_reader.LineNumber(); }
+
+    LineReader::Status Next(std::string& line) {
+        const LineReader::Status status = m_reader.Next(line);
+        if (status != LineReader::Status::Line)
+            return status;
+        if (m_reader.LineNumber() == 1 && line.starts_with(kByteOrderMark))
+            line.erase(0, kByteOrderMark.size());
+        if (line.find('\0') != std::string::npos) {
+            m_notText = true;
+            return LineReader::Status::Error;
+        }
+        return status;
+    }
+
+    // The next line with a field that is not empty: the rows of empty fields that a spreadsheet may
+    // write below its data are passed over.
+    LineReader::Status NextRow(std::string& line, DelimiterKind delimiter) {
+        for (;;) {
+            const LineReader::Status status = Next(line);
+            if (status != LineReader::Status::Line ||
+                !FieldCursor(line, delimiter, FieldStyle::Spreadsheet).RestEmpty())
+                return status;
+        }
+    }
+
+    // Once the tables are full: whether the file goes on with a row.
+    bool MoreRows(DelimiterKind delimiter) {
+        std::string line;
+        return NextRow(line, delimiter) != LineReader::Status::End;
+    }
+
+    bool NotText() const { return m_notText; }
+
+    std::string FailureMessage(LineReader::Status status) const {
+        return m_notText ? std::string(MsgNotText) : ReadFailureMessage(status, m_reader);
+    }
+
+private:
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    LineReader m_reader;
+    bool m_notText = false;
+};
+
+// The fields of number columns that were not numbers: how many, and the first with its line.
+struct NotNumbers {
+    int count = 0;
+    long line = 0;
+    std::string first;
+
+    void Note(const std::string& field, long lineNumber) {
+        if (count++ == 0) {
+            line = lineNumber;
+            first = field;
+        }
+    }
+    void Add(const NotNumbers& more) {
+        if (more.count > 0 && count == 0) {
+            line = more.line;
+            first = more.first;
+        }
+        count += more.count;
+    }
+};
+
+// Reads a number column's field into `value`; false for a number the table cannot hold.
+bool TakeNumber(const std::string& field, float& value, NotNumbers& notNumbers, long lineNumber) {
+    const NumberField kind = ReadNumber(field, value);
+    if (kind == NumberField::NotNumber)
+        notNumbers.Note(field, lineNumber);
+    return kind != NumberField::TooLarge;
+}
+
+// ParseLabelledLine, noting the fields of number columns that are not numbers.
+bool ParseLabelledRow(const std::string& line, int row, Database& db, FileState& fs, NotNumbers& notNumbers,
+                      long lineNumber) {
+    if (!SplitLabelledLine(line, fs))
+        return false;
+    OccasionTable& occ = db.OccasionTable;
+    const auto given = [&](StandardVariable v) {
+        const std::string& f = fs.LineFields[v];
+        return !f.empty() && f != "-9";
+    };
+    if (given(VarId))
+        occ.OccId[row] = fs.LineFields[VarId];
+    if (given(VarGender))
+        occ.OccGender[row] = fs.LineFields[VarGender];
+    if (given(VarDob))
+        occ.OccBirthDate[row] = fs.LineFields[VarDob];
+    if (given(VarDom))
+        occ.OccMeasureDate[row] = fs.LineFields[VarDom];
+    // In the file's column order, so that the first field noted is the first on the line.
+    bool done[VarDom + 1] = {};
+    for (int i = 0; i < fs.ColumnCount; ++i) {
+        const auto v = static_cast<StandardVariable>(fs.ColumnVariable[i]);
+        if ((v != VarAge && v != VarHeight && v != VarWeight) || done[v] || !given(v))
+            continue;
+        done[v] = true;
+        // Only a number replaces the cleared value.
+        float value = 0;
+        if (!TakeNumber(fs.LineFields[v], value, notNumbers, lineNumber))
+            return false;
+        if (value != engine::MissingValue)
+            NumberOf(occ, v, row) = value;
+    }
+    return true;
+}
+
+// True when some line of the file, from the reader's place to the end, holds a NUL byte.
+bool NulLinesFollow(ImportLines& lines) {
+    std::string line;
+    while (lines.Next(line) == LineReader::Status::Line) {
+    }
+    return lines.NotText();
+}
+
 } // namespace
 
 namespace {
 
+// The line with every enclosed field that starts a field (after a tab, a comma or the line's start) made
+// one run of 'x': what the quotes hold separates nothing.
+std::string WithoutQuotedFields(std::string line) {
+    bool fieldStart = true;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"' && fieldStart) {
+            if (const auto after = EnclosedFieldEnd(line, i, ",\t")) {
+                std::fill(line.begin() + static_cast<std::ptrdiff_t>(i),
+                          line.begin() + static_cast<std::ptrdiff_t>(*after), 'x');
+                i = *after - 1;
+                fieldStart = false;
+                continue;
+            }
+        }
+        if (c == ',' || c == '\t')
+            fieldStart = true;
+        else if (c != ' ')
+            fieldStart = false;
+    }
+    return line;
+}
+
+// A blank separates fields when it lies between two fields and no comma stands beside its run of blanks:
+// the blanks after or before a comma belong to the comma.
+bool BlankSeparates(std::string_view line) {
+    for (size_t a = line.find(' '); a != std::string_view::npos; a = line.find(' ', a)) {
+        const size_t b = std::min(line.find_first_not_of(' ', a), line.size());
+        if (a > 0 && b < line.size() && line[a - 1] != ',' && line[b] != ',')
+            return true;
+        a = b;
+    }
+    return false;
+}
+
 void DetectDelimiterFromLines(const std::string& path, FileState& fs, platform::Dialogs& dialogs) {
-    LineReader reader(path);
+    ImportLines lines(path);
     std::string examined;
-    LineReader::Status failure = reader.IsOpen() ? LineReader::Status::Line : LineReader::Status::Error;
+    LineReader::Status failure = lines.IsOpen() ? LineReader::Status::Line : LineReader::Status::Error;
     for (int i = 0; i < 3 && failure == LineReader::Status::Line; ++i) {
         std::string line;
-        const LineReader::Status status = reader.Next(line);
+        const LineReader::Status status = lines.Next(line);
         if (status == LineReader::Status::Error || status == LineReader::Status::TooLong)
             failure = status;
         if (status != LineReader::Status::Line)
@@ -70,15 +227,23 @@ void DetectDelimiterFromLines(const std::string& path, FileState& fs, platform::
     }
     if (failure != LineReader::Status::Line) {
         fs.ReadFailed = 1;
-        dialogs.Warn(ReadFailureMessage(failure, reader));
+        dialogs.Warn(lines.FailureMessage(failure));
         return;
     }
+    // The import clears the database before it reads: a file that is not text is refused here, while
+    // what is loaded is still there.
+    if (NulLinesFollow(lines)) {
+        fs.ReadFailed = 1;
+        dialogs.Warn(MsgNotText);
+        return;
+    }
+    examined = WithoutQuotedFields(std::move(examined));
     // A separator counts only when something follows it on the line.
     const auto inside = [&](char c) {
         const size_t p = examined.find(c);
         return p != std::string::npos && p + 1 < examined.size();
     };
-    if (inside(' '))
+    if (BlankSeparates(examined))
         fs.Delimiter = DelimSpace;
     if (inside('\t'))
         fs.Delimiter = DelimTab;
@@ -101,30 +266,8 @@ void DetectDelimiter(const std::string& path, FileState& fs, platform::Dialogs& 
 }
 
 bool ParseLabelledLine(const std::string& line, int row, Database& db, FileState& fs) {
-    if (!SplitLabelledLine(line, fs))
-        return false;
-    OccasionTable& occ = db.OccasionTable;
-    const auto given = [&](StandardVariable v) {
-        const std::string& f = fs.LineFields[v];
-        return !f.empty() && f != "-9";
-    };
-    if (given(VarId))
-        occ.OccId[row] = fs.LineFields[VarId];
-    if (given(VarGender))
-        occ.OccGender[row] = fs.LineFields[VarGender];
-    if (given(VarDob))
-        occ.OccBirthDate[row] = fs.LineFields[VarDob];
-    if (given(VarDom))
-        occ.OccMeasureDate[row] = fs.LineFields[VarDom];
-    for (StandardVariable v : {VarAge, VarHeight, VarWeight}) {
-        if (!given(v))
-            continue;
-        if (const auto value = text::ParseSingle(fs.LineFields[v]))
-            NumberOf(occ, v, row) = *value;
-        else if (text::IsNumber(fs.LineFields[v]))
-            return false; // beyond single precision
-    }
-    return true;
+    NotNumbers ignored;
+    return ParseLabelledRow(line, row, db, fs, ignored, 0);
 }
 
 namespace {
@@ -143,14 +286,14 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
 
     // First pass: the first individual, so that every row can be compared with it.
     {
-        LineReader reader(path);
+        ImportLines reader(path);
         if (!reader.IsOpen())
             return fail(MsgOpenError);
-        const LineReader::Status status = reader.NextNonEmpty(line);
+        const LineReader::Status status = reader.NextRow(line, fs.Delimiter);
         if (status == LineReader::Status::End)
             return fail(MsgFileEmpty);
         if (status != LineReader::Status::Line)
-            return fail(ReadFailureMessage(status, reader));
+            return fail(reader.FailureMessage(status));
         if (labelled) {
             if (!SplitLabelledLine(line, fs))
                 return fail(MsgOpenError);
@@ -162,7 +305,7 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
             if (!fs.LineFields[VarDob].empty())
                 ind.IndBirthDate[0] = fs.LineFields[VarDob];
         } else {
-            FieldCursor cursor(line, fs.Delimiter);
+            FieldCursor cursor(line, fs.Delimiter, FieldStyle::Spreadsheet);
             ind.IndId[0] = cursor.Next();
             if (cursor.End() < static_cast<FieldPos>(line.size()))
                 ind.IndGender[0] = cursor.Next();
@@ -170,28 +313,31 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
         ind.IndFirstRow[0] = 0;
     }
 
-    LineReader reader(path);
+    ImportLines reader(path);
     if (!reader.IsOpen())
         return fail(MsgOpenError);
+    NotNumbers notNumbers;
     int row = 0;
     int n = 0;
     bool leftOut = false;
     for (;;) {
-        const LineReader::Status status = reader.NextNonEmpty(line);
+        const LineReader::Status status = reader.NextRow(line, fs.Delimiter);
         if (status == LineReader::Status::End)
             break;
         if (status != LineReader::Status::Line)
-            return fail(ReadFailureMessage(status, reader));
+            return fail(reader.FailureMessage(status));
         ClearOccasionRow(occ, row);
+        // Noted apart, as a row that does not fit is not kept.
+        NotNumbers rowNotNumbers;
         if (labelled) {
-            if (!ParseLabelledLine(line, row, db, fs))
+            if (!ParseLabelledRow(line, row, db, fs, rowNotNumbers, reader.LineNumber()))
                 return fail(MsgOpenError);
         } else {
-            FieldCursor cursor(line, fs.Delimiter);
+            FieldCursor cursor(line, fs.Delimiter, FieldStyle::Spreadsheet);
             occ.OccId[row] = cursor.Next();
             occ.OccGender[row] = cursor.Next();
             for (StandardVariable v : FixedColumns(layout))
-                if (!cursor.NextNumber(NumberOf(occ, v, row)))
+                if (!TakeNumber(cursor.Next(), NumberOf(occ, v, row), rowNotNumbers, reader.LineNumber()))
                     return fail(MsgOpenError);
         }
         // A row without an ID belongs to the individual before it.
@@ -202,6 +348,7 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
             }
             ++n;
         }
+        notNumbers.Add(rowNotNumbers);
         // A missing age comes from the individual's date of birth; a given age is never replaced.
         if (labelled && occ.OccAge[row] == engine::MissingValue) {
             float age = 0;
@@ -210,13 +357,16 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
         }
         ++row;
         if (row >= OccasionCapacity) {
-            leftOut = MoreLines(reader);
+            leftOut = reader.MoreRows(fs.Delimiter);
             break;
         }
     }
     FinishRead(db, n + 1, row, leftOut, dialogs);
     if (!leftOut && ReadNothing(db))
         return fail(MsgFileEmpty);
+    // The import goes on with them as missing values, but the user must know it is not what the file holds.
+    if (notNumbers.count > 0)
+        dialogs.Warn(MsgNotNumbers(notNumbers.count, notNumbers.line, notNumbers.first));
     return ReadOutcome{true, path, true, false};
 }
 

@@ -865,6 +865,67 @@ private slots:
         QVERIFY(Enabled(3));
     }
 
+    // Files saved by a spreadsheet: read as they are meant, and the user told when numbers were not numbers.
+    void importReadsSpreadsheetFiles_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("byte-order mark") << "bom_comma.csv" << QStringList{"A1", "B2"} << "";
+        QTest::newRow("quoted fields") << "quoted_fields.csv" << QStringList{"A1", "Smith, J", "O\"Neil"} << "";
+        QTest::newRow("blanks after commas") << "blanks_after_commas.csv" << QStringList{"A1", "B2"} << "";
+        QTest::newRow("rows of empty fields") << "empty_rows.csv" << QStringList{"A1", "B2"} << "";
+        QTest::newRow("decimal commas, tabs")
+            << "decimal_comma_tab.txt" << QStringList{"A1", "B2"}
+            << "4 values are not numbers and were read as missing, the first on line 1: '1,5'.";
+        QTest::newRow("decimal commas, semicolons")
+            << "decimal_comma_semicolon.csv" << QStringList{"A1;M;1", "A1;M;2", "B2;F;1"}
+            << "3 values are not numbers and were read as missing, the first on line 1: '2;11'.";
+        QTest::newRow("header line")
+            << "header_comma.csv" << QStringList{"ID", "A1", "B2"}
+            << "3 values are not numbers and were read as missing, the first on line 1: 'AGE'.";
+    }
+    void importReadsSpreadsheetFiles() {
+        QFETCH(QString, file);
+        QFETCH(QStringList, ids);
+        QFETCH(QString, told);
+        Started();
+        const std::string path = std::string(QAVRO_RECORDS_DATA_DIR) + "/" + file.toStdString();
+        m_files.ScriptPath(path);
+        ModalScript modal;
+        modal.Then(ChooseType(records::LayoutHtWt));
+        Command(4);
+        QVERIFY(modal.Done());
+        QCOMPARE(m_dialogs.Warnings(), told.isEmpty() ? kNone : std::vector<std::string>{told.toStdString()});
+        QCOMPARE(Ws().DatabaseName, path);
+        QStringList got;
+        for (int k = 0; k < Ws().Database.IndividualCount; ++k)
+            got << QString::fromStdString(Ws().Database.IndividualTable.IndId[k]);
+        QCOMPARE(got, ids);
+        QVERIFY(Data());
+        QCOMPARE(Data()->IdCaption(), " " + Ws().Database.IndividualTable.IndId[0]);
+    }
+
+    // A UTF-16 file is refused before anything is cleared: the loaded database stays as it was.
+    void importRefusesAFileThatIsNotText() {
+        Started();
+        Open(WriteChildren("kids.qav"));
+        const std::string before = Dump(Ws().Database);
+        const std::string name = Ws().DatabaseName;
+        m_dialogs.Clear();
+        m_files.ScriptPath(std::string(QAVRO_RECORDS_DATA_DIR) + "/utf16.csv");
+        ModalScript modal;
+        modal.Then(ChooseType(records::LayoutHtWt));
+        Command(4);
+        QVERIFY(modal.Done());
+        QCOMPARE(m_dialogs.Warnings(),
+                 std::vector<std::string>{"The file holds NUL bytes, so it is not a text file of the kind QAVRO reads "
+                                          "(plain text or UTF-8). Save it as plain text or UTF-8 and try again."});
+        QCOMPARE(Dump(Ws().Database), before);
+        QCOMPARE(Ws().DatabaseName, name);
+        QVERIFY(Data());
+        QVERIFY(Enabled(3));
+    }
+
     void cancelledFileTypeEndsImport() {
         Started();
         Open(WriteChildren("kids.qav"));

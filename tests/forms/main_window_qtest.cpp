@@ -3,7 +3,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QListWidget>
 #include <QPushButton>
 #include <QMdiArea>
@@ -100,7 +102,8 @@ private slots:
     void startUpValues() {
         QDir::setCurrent(QDir::tempPath());
         frmMain& w = Started();
-        QCOMPARE(w.windowTitle(), QStringLiteral("QAVRO"));
+        // The program folder holds the reference files that the build wrote.
+        QCOMPARE(w.windowTitle(), QString::fromUtf8("QAVRO \u2014 demonstration reference, not for clinical use"));
         QVERIFY(w.windowState() & Qt::WindowMaximized);
         QCOMPARE(qobject_cast<QMdiArea*>(w.centralWidget()), w.MdiArea());
         QVERIFY(w.MdiArea()->subWindowList().isEmpty());
@@ -200,6 +203,106 @@ private slots:
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(!about.isVisible());
         QCOMPARE(about.result(), int(QDialog::Accepted));
+    }
+
+    // The caption and the About box tell a demonstration reference from the user's own: only a file that is
+    // byte for byte the one the build wrote counts, and the user's files stay as they are.
+    void demonstrationReferenceIsNamed_data() {
+        QTest::addColumn<QStringList>("own");     // the user's own files
+        QTest::addColumn<QStringList>("demo");    // files copied from the build
+        QTest::addColumn<bool>("demonstration");
+        const QStringList all{"bhtb.dat", "bhtg.dat", "bwtb.dat", "bwtg.dat"};
+        QTest::newRow("the build's four files") << QStringList() << all << true;
+        QTest::newRow("the user's own four") << all << QStringList() << false;
+        QTest::newRow("one demonstration file left")
+            << QStringList{"bhtb.dat", "bhtg.dat", "bwtb.dat"} << QStringList{"bwtg.dat"} << true;
+        QTest::newRow("no reference files") << QStringList() << QStringList() << false;
+    }
+
+    void demonstrationReferenceIsNamed() {
+        QFETCH(QStringList, own);
+        QFETCH(QStringList, demo);
+        QFETCH(bool, demonstration);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString bin = QString::fromStdString(kBin);
+        for (const char* library : {"libxk.so", "libkx.so"})
+            QVERIFY(QFile::copy(bin + library, folder.filePath(library)));
+        for (const QString& name : demo)
+            QVERIFY(QFile::copy(bin + name, folder.filePath(name)));
+        // A user's own file: the demonstration's numbers with LF line ends, and one value changed.
+        QMap<QString, QByteArray> ownBytes;
+        for (const QString& name : own) {
+            QFile in(bin + name);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            QByteArray bytes = in.readAll().replace("\r\n", "\n");
+            if (name == QLatin1String("bhtb.dat"))
+                bytes.replace(0, bytes.indexOf(','), "0.000000");
+            ownBytes[name] = bytes;
+            QFile out(folder.filePath(name));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+
+        m_dialogs = platform::ScriptedDialogs();
+        m_main = std::make_unique<frmMain>(m_dialogs, folder.path().toStdString());
+        QVERIFY(m_main->MDIForm_Load());
+        m_main->show();
+        QCOMPARE(m_main->windowTitle(),
+                 demonstration ? QString::fromUtf8("QAVRO \u2014 demonstration reference, not for clinical use")
+                               : QStringLiteral("QAVRO"));
+
+        QStringList lines;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("lblAbout")))
+                lines = label->text().split('\n', Qt::SkipEmptyParts);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        Item(*m_main, "&Help", "A&bout QAVRO...")->trigger();
+        QStringList expected{"QAVRO version 2.03", "QAVRO is a system for longitudinal growth norms."};
+        if (demonstration)
+            expected << "Growth reference: the demonstration reference written by the build,"
+                     << "synthetic values, not for clinical use.";
+        QCOMPARE(lines, expected);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        for (auto it = ownBytes.cbegin(); it != ownBytes.cend(); ++it) {
+            QFile f(folder.filePath(it.key()));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), it.value());
+        }
+        m_main.reset();
+    }
+
+    // The main window, its child windows and its dialogs show the program's own icon, not the toolkit's.
+    void everyWindowShowsTheProgramsIcon() {
+        frmMain& w = Started();
+        Item(w, "&File", "&New")->trigger();
+        QMdiSubWindow* data = w.MdiArea()->subWindowList().value(0);
+        QVERIFY(data);
+        const QImage own =
+            QImage(QStringLiteral(":/qavro.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(!own.isNull());
+        auto shows = [&own](const QWidget* window) {
+            const QIcon icon = window->windowIcon();
+            return !icon.isNull() &&
+                   icon.pixmap(own.size()).toImage().convertToFormat(own.format()) == own;
+        };
+        QVERIFY(shows(&w));
+        QVERIFY(shows(data));
+        QVERIFY(shows(AddChild(w, QStringLiteral("Beta"), QSize(200, 150))));
+        bool about = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                about = shows(box);
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        Item(w, "&Help", "A&bout QAVRO...")->trigger();
+        QVERIFY(about);
     }
 
     void aboutMenuShowsTheBoxModally() {

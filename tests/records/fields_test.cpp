@@ -74,6 +74,54 @@ TEST(NextToken, FieldsBySeparator) {
         EXPECT_EQ(Fields(c.line, c.delimiter, static_cast<int>(c.want.size())), c.want) << c.line;
 }
 
+TEST(NextToken, SpreadsheetFields) {
+    struct Case {
+        const char* line;
+        DelimiterKind delimiter;
+        std::vector<std::string> want;
+    };
+    const std::vector<Case> cases = {
+        {"\"A1\",\"M\",\"1.5\"", DelimComma, {"A1", "M", "1.5", ""}},
+        {"\"Smith, J\",F", DelimComma, {"Smith, J", "F", ""}},
+        {"\"say \"\"hi\"\"\",\"\"\"\"", DelimComma, {"say \"hi\"", "\"", ""}},
+        {" A1 , M ,  \"x, y\"  ,", DelimComma, {"A1", "M", "x, y", ""}},
+        {"\"\",,\"\"", DelimComma, {"", "", "", ""}},
+        // Not enclosed: text follows the closing quote, or the quote never closes; the quotes are text.
+        {"\"ab\"cd,e", DelimComma, {"\"ab\"cd", "e", ""}},
+        {"\"open,M", DelimComma, {"\"open", "M", ""}},
+        {"5\" 3,M", DelimComma, {"5\" 3", "M", ""}},
+        // Tabs: an enclosed field may hold tabs; other fields keep their blanks.
+        {"\"a\tb\"\t c \t\"d\"", DelimTab, {"a\tb", " c ", "d", ""}},
+        // Blank-separated lines have no quoting.
+        {"\"a b\" c", DelimSpace, {"\"a", "b\"", "c", ""}},
+    };
+    for (const auto& c : cases) {
+        FieldCursor cursor(c.line, c.delimiter, FieldStyle::Spreadsheet);
+        std::vector<std::string> got;
+        for (size_t i = 0; i < c.want.size(); ++i)
+            got.push_back(cursor.Next());
+        EXPECT_EQ(got, c.want) << c.line;
+    }
+    // The program's own files are read as written.
+    EXPECT_EQ(Fields("\"A1\"\t\"x\ty\"", DelimTab, 3), (std::vector<std::string>{"\"A1\"", "\"x", "y\""}));
+    EXPECT_EQ(Fields(" A1 ,M", DelimComma, 2), (std::vector<std::string>{" A1 ", "M"}));
+}
+
+TEST(FieldCursor, RestEmpty) {
+    struct Case {
+        const char* line;
+        DelimiterKind delimiter;
+        bool empty;
+    };
+    const std::vector<Case> cases = {
+        {",,,,", DelimComma, true},   {"\"\", ,\"\"", DelimComma, true}, {",,x,", DelimComma, false},
+        {"\t \t", DelimTab, true},    {"   ", DelimSpace, true},         {"", DelimComma, true},
+        {" a ", DelimSpace, false},   {"abc", DelimNone, false},         {"  ", DelimNone, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FieldCursor(c.line, c.delimiter, FieldStyle::Spreadsheet).RestEmpty(), c.empty) << c.line;
+}
+
 TEST(NextToken, LongLineOfBlanks) {
     const std::string line = std::string(100000, ' ') + "x" + std::string(50000, ' ') + "y";
     EXPECT_EQ(Fields(line, DelimSpace, 3), (std::vector<std::string>{"x", "y", ""}));

@@ -2,6 +2,7 @@
 // or leave counters that do not match the rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include <chrono>
@@ -73,11 +74,33 @@ public:
         }
     }
 
-    // Lines of plausible fields in the system, scratch or delimited form.
-    std::string Plausible() {
-        // Tabs twice, as the scratch file separates its fields by them.
-        static const char* kSeparators[] = {" ", "  ", "\t", ",", "\t"};
-        const char* sep = kSeparators[Below(5)];
+    // A field as a spreadsheet may write it: in quotes, holding separators, blanks or doubled quotes, and
+    // now and then broken (a quote that never closes, text after the closing one). Without `tabs` no tab
+    // is put inside.
+    std::string Quoted(std::string field, bool tabs = true) {
+        static const char* kInside[] = {",", " ", "\"\"", ", ", "", "\t"};
+        field.insert(field.empty() ? 0 : static_cast<size_t>(Below(static_cast<int>(field.size()) + 1)),
+                     kInside[Below(tabs ? 6 : 5)]);
+        switch (Below(8)) {
+        case 0:
+            return "\"" + field;
+        case 1:
+            return "\"" + field + "\"x";
+        case 2:
+            return " \"" + field + "\" ";
+        default:
+            return "\"" + field + "\"";
+        }
+    }
+
+    // Lines of plausible fields in the system, scratch or delimited form, with quoted fields in a third
+    // of them.
+    std::string Plausible(bool& quoted) {
+        // Tabs thrice, as the scratch file separates its fields by them.
+        static const char* kSeparators[] = {" ", "  ", "\t", ",", "\t", ", ", "\t"};
+        const char* sep = kSeparators[Below(7)];
+        quoted = Below(3) == 0;
+        const auto field = [&](bool tabs) { return quoted && Below(2) == 0 ? Quoted(Field(), tabs) : Field(); };
         std::string s;
         if (Below(2) == 0)
             s = "ID          GENDER  AGE    HEIGHT  WEIGHT  DOB         DOM         \r\n";
@@ -86,10 +109,16 @@ public:
         for (int i = 0; i < lines; ++i) {
             if (wellFormed) {
                 // ID, gender, three numbers and two dates, as the program writes them.
-                s += "ID" + std::to_string(Below(230)) + sep + (Below(2) ? "M" : "F") + sep;
-                for (int f = 0; f < 3; ++f)
-                    s += std::to_string(Below(200)) + "." + std::to_string(Below(100)) + sep;
-                s += Field() + sep + Field();
+                const std::string id = "ID" + std::to_string(Below(230));
+                // The scratch reader takes a tab for a separator wherever it stands.
+                s += (quoted ? Quoted(id, sep[0] != '\t') : id) + sep + (Below(2) ? "M" : "F") + sep;
+                for (int f = 0; f < 3; ++f) {
+                    const std::string number = std::to_string(Below(200)) + "." + std::to_string(Below(100));
+                    // Quoted numbers only where no tab separates them, so the scratch reader meets good files too.
+                    const bool quote = quoted && sep[0] != '\t' && Below(2) == 0;
+                    s += (quote ? "\"" + number + "\"" : number) + sep;
+                }
+                s += field(sep[0] != '\t') + sep + field(sep[0] != '\t');
                 // The scratch file's number of the individual; the other readers ignore an eighth field.
                 s += sep + std::to_string(i / 3);
             } else {
@@ -97,7 +126,7 @@ public:
                 for (int f = 0; f < fields; ++f) {
                     if (f > 0)
                         s += sep;
-                    s += Field();
+                    s += field(true);
                 }
             }
             s += Below(2) ? "\r\n" : "\n";
@@ -121,7 +150,7 @@ public:
                 s.insert(at, std::string(100000, Below(2) ? ' ' : 'x'));
                 break;
             case 3:
-                s.insert(at, " " + Number() + " ");
+                s.insert(at, Below(2) ? " " + Number() + " " : std::string("\""));
                 break;
             case 4:
                 s.resize(at); // truncated
@@ -195,17 +224,19 @@ TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
     const auto started = std::chrono::steady_clock::now();
     int files = 0;
     int succeeded[3] = {0, 0, 0};
+    int quotedImports = 0;
     for (; files < kMaxFiles && std::chrono::steady_clock::now() - started < kBudget; ++files) {
         std::string bytes;
+        bool quoted = false;
         switch (gen.Below(3)) {
         case 0:
             bytes = gen.RandomBytes();
             break;
         case 1:
-            bytes = gen.Plausible();
+            bytes = gen.Plausible(quoted);
             break;
         default:
-            bytes = gen.Mutate(gen.Plausible());
+            bytes = gen.Mutate(gen.Plausible(quoted));
         }
         // A fresh file each time: rewriting one in place makes the file system flush it to disk.
         std::remove(path.c_str());
@@ -237,10 +268,12 @@ TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
 
         dialogs.Clear();
         DetectDelimiter(path, fs, dialogs);
-        // Only a line over the limit among the first three stops the detection.
+        // Only a line over the limit among the first three, or a NUL byte, stops the detection.
         ASSERT_EQ(dialogs.Log().size(), fs.ReadFailed == 1 ? 1u : 0u) << what;
         if (fs.ReadFailed == 1) {
-            ASSERT_EQ(dialogs.Warnings()[0].rfind("Line ", 0), 0u) << what;
+            const std::string message = dialogs.Warnings()[0];
+            ASSERT_TRUE(message.rfind("Line ", 0) == 0 || message.rfind("The file holds NUL bytes", 0) == 0)
+                << what << ": " << message;
         }
         ASSERT_EQ(fs.Delimiter == DelimNone || fs.ReadFailed == 0, true) << what;
         ASSERT_GE(fs.Delimiter, DelimNone);
@@ -248,10 +281,21 @@ TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
         gen.RandomLayout(fs);
         if (gen.Below(4) == 0)
             fs.Delimiter = static_cast<DelimiterKind>(gen.Below(4));
+        dialogs.Clear();
         const ReadOutcome imported = ImportTextFile(path, db, fs, dialogs);
         CheckTables(db, imported.Succeeded, what + " import");
         succeeded[2] += imported.Succeeded;
+        quotedImports += imported.Succeeded && quoted;
         ASSERT_EQ(fs.ReadFailed, imported.Succeeded ? 0 : 1) << what;
+        // A failure is told once; fields that are not numbers are told at most once.
+        if (!imported.Succeeded) {
+            ASSERT_EQ(dialogs.Log().size(), 1u) << what;
+        }
+        const auto& told = dialogs.Warnings();
+        ASSERT_LE(std::count_if(told.begin(), told.end(),
+                                [](const std::string& m) { return m.find("read as missing") != std::string::npos; }),
+                  1)
+            << what;
         if (HasFatalFailure())
             return;
     }
@@ -259,6 +303,8 @@ TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
     EXPECT_GT(files, 100);
     for (int n : succeeded)
         EXPECT_GT(n, files / 40);
-    std::printf("%d files read; read successfully as system, scratch and text files: %d, %d, %d\n", files,
-                succeeded[0], succeeded[1], succeeded[2]);
+    EXPECT_GT(quotedImports, files / 40);
+    std::printf("%d files read; read successfully as system, scratch and text files: %d, %d, %d (%d with quoted "
+                "fields)\n",
+                files, succeeded[0], succeeded[1], succeeded[2], quotedImports);
 }

@@ -20,6 +20,7 @@
 //   missing age from the dates and takes the individual's date of birth, the fixed layouts do not.
 // - The system file's and the import's readers make the individuals from the runs of rows with one ID, so
 //   neighbours whose IDs the file makes equal become one individual (Group).
+// - The import tells the user once about the texts that moved into number columns (NotNumbers).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +64,7 @@ struct Person {
 struct Tables {
     std::vector<Row> rows;
     std::vector<Person> people;
+    std::vector<std::string> warnings; // what the reader told the user
 };
 
 std::string Show(const Row& r) {
@@ -91,6 +93,7 @@ void ExpectSame(const Tables& got, const Tables& want, const std::string& what) 
         if (!(got.rows[r] == want.rows[r])) {
             ASSERT_EQ(Show(got.rows[r]), Show(want.rows[r])) << what << ", row " << r;
         }
+    EXPECT_EQ(got.warnings, want.warnings) << what;
     ASSERT_EQ(got.people.size(), want.people.size()) << what;
     for (size_t k = 0; k < want.people.size(); ++k) {
         const Person &g = got.people[k], &w = want.people[k];
@@ -206,12 +209,38 @@ std::vector<std::string> SplitAtBlanks(const std::vector<std::string>& fields) {
     return tokens;
 }
 
-float NumberOrMissing(const std::string& s) {
+bool IsPlainNumber(const std::string& s) {
     char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    const bool plain = !s.empty() && *end == '\0' && s.find_first_of("xXnNiIpP") == std::string::npos;
-    return plain ? static_cast<float>(v) : -9.0f;
+    std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == '\0' && s.find_first_of("xXnNiIpP") == std::string::npos;
 }
+
+float NumberOrMissing(const std::string& s) {
+    return IsPlainNumber(s) ? std::strtof(s.c_str(), nullptr) : -9.0f;
+}
+
+// The import's one message about the fields of number columns that are not numbers, row r on line r + 1.
+class NotNumbers {
+public:
+    void Field(const std::string& f, size_t row) {
+        if (f.empty() || IsPlainNumber(f))
+            return;
+        if (m_count++ == 0)
+            m_where = std::to_string(row + 1) + ": '" + f + "'.";
+    }
+    std::vector<std::string> Warnings() const {
+        if (m_count == 0)
+            return {};
+        if (m_count == 1)
+            return {"1 value is not a number and was read as missing, on line " + m_where};
+        return {std::to_string(m_count) + " values are not numbers and were read as missing, the first on line " +
+                m_where};
+    }
+
+private:
+    int m_count = 0;
+    std::string m_where;
+};
 
 // Individuals from the runs of rows with one ID; rows whose ID is `joins` (if any) stay with the one before.
 void Group(Tables& t, bool takeBirthDate, const std::string& joins = std::string("\x01")) {
@@ -317,6 +346,7 @@ Tables ThroughFixedExport(const Tables& in, FileLayout layout) {
     static const std::vector<StandardVariable> kNumbers[4] = {
         {VarAge, VarHeight, VarWeight}, {VarAge, VarWeight, VarHeight}, {VarAge, VarHeight}, {VarAge, VarWeight}};
     Tables t;
+    NotNumbers notNumbers;
     for (const Row& r : UnderTheirIds(in)) {
         std::vector<std::string> fields = {Written(r.id), Written(r.gender)};
         for (StandardVariable v : kNumbers[layout])
@@ -327,10 +357,12 @@ Tables ThroughFixedExport(const Tables& in, FileLayout layout) {
         for (size_t i = 0; i < kNumbers[layout].size(); ++i) {
             const StandardVariable v = kNumbers[layout][i];
             (v == VarAge ? got.age : v == VarHeight ? got.height : got.weight) = NumberOrMissing(at(2 + i));
+            notNumbers.Field(at(2 + i), t.rows.size());
         }
         t.rows.push_back(got);
     }
     Group(t, false, "-9");
+    t.warnings = notNumbers.Warnings();
     return t;
 }
 
@@ -345,6 +377,7 @@ float AgeFromDates(const std::string& dob, const std::string& dom) {
 
 Tables ThroughLabelledExport(const Tables& in, const std::vector<StandardVariable>& columns) {
     Tables t;
+    NotNumbers notNumbers;
     for (const Row& r : UnderTheirIds(in)) {
         std::vector<std::string> fields;
         for (StandardVariable v : columns) {
@@ -364,6 +397,8 @@ Tables ThroughLabelledExport(const Tables& in, const std::vector<StandardVariabl
             const std::string& f = tok[i];
             if (f == "-9")
                 continue;
+            if (columns[i] == VarAge || columns[i] == VarHeight || columns[i] == VarWeight)
+                notNumbers.Field(f, t.rows.size());
             switch (columns[i]) {
             case VarId: got.id = f; break;
             case VarGender: got.gender = f; break;
@@ -377,6 +412,7 @@ Tables ThroughLabelledExport(const Tables& in, const std::vector<StandardVariabl
         t.rows.push_back(got);
     }
     Group(t, true, "-9");
+    t.warnings = notNumbers.Warnings();
     for (const Person& p : t.people)
         for (int r = p.first; r < p.first + p.count; ++r) {
             Row& row = t.rows[static_cast<size_t>(r)];
@@ -471,8 +507,10 @@ protected:
         ClearDatabase(back);
         platform::ScriptedDialogs readDialogs;
         EXPECT_TRUE(read(path, back, readDialogs)) << what;
-        EXPECT_TRUE(readDialogs.Log().empty()) << what;
-        return TablesOf(back);
+        EXPECT_EQ(readDialogs.Log().size(), readDialogs.Warnings().size()) << what;
+        Tables got = TablesOf(back);
+        got.warnings = readDialogs.Warnings();
+        return got;
     }
 
     // Every layout, or (for the large databases) one fixed layout and the full labelled map.

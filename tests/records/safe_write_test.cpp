@@ -346,6 +346,101 @@ TEST(ReplaceFile, LinksPlantedInASharedFolderAreNotFollowed) {
     EXPECT_EQ(CountEntries(home), 2);
 }
 
+// The rule holds for every link on the way, not only the last part of the path: a link planted in a
+// shared folder that stands for a folder leads no save into that folder.
+TEST(ReplaceFile, LinksToFoldersInASharedFolderAreNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user; run the tests as root to check this";
+    constexpr uid_t kUser = 65534, kOther = 65533;
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string shared = dir.File("shared"), home = dir.File("home");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(home.c_str(), kUser, kUser), 0);
+    // Links to the user's folder: another user's, the user's own and the folder owner's in the shared
+    // folder, and the user's own link in the user's folder that leads on through the other user's link.
+    struct Link {
+        std::string path, to;
+        uid_t owner;
+    };
+    const std::vector<Link> links = {{shared + "/sub", home, kOther},
+                                     {shared + "/mine", home, kUser},
+                                     {shared + "/admin", home, 0},
+                                     {home + "/way", shared + "/sub", kUser}};
+    for (const auto& l : links) {
+        ASSERT_EQ(::symlink(l.to.c_str(), l.path.c_str()), 0);
+        ASSERT_EQ(::lchown(l.path.c_str(), l.owner, l.owner), 0);
+    }
+    struct Case {
+        std::string save;
+        bool followed;
+    };
+    const std::vector<Case> cases = {{shared + "/sub/notes.txt", false},
+                                     {shared + "/sub/../home/notes.txt", false},
+                                     {home + "/way/notes.txt", false},
+                                     {shared + "/mine/notes.txt", true},
+                                     {shared + "/admin/notes.txt", true}};
+    const Database db = Sample(2);
+    const std::string notes = home + "/notes.txt";
+    for (const auto& c : cases) {
+        std::remove(notes.c_str());
+        const int code = RunAsUser(kUser, [&] {
+            platform::ScriptedDialogs dialogs;
+            FileState fs;
+            fs.LayoutCode = LayoutHtWt;
+            const bool written = ExportTextFile(c.save, db, fs, dialogs);
+            if (written != c.followed)
+                return 1;
+            if (!c.followed && dialogs.Warnings() != std::vector<std::string>{kCloseError})
+                return 2;
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << c.save;
+        EXPECT_EQ(::access(notes.c_str(), F_OK) == 0, c.followed) << c.save;
+    }
+    // Nothing was left behind in either folder: the user's link and the last file saved.
+    EXPECT_EQ(CountEntries(shared), 3);
+    EXPECT_EQ(CountEntries(home), 2);
+}
+
+// A path just under the system's limit, in folders made for it: the temporary file beside the target
+// must not need a longer path than the target's own.
+TEST(ReplaceFile, PathsUpToTheSystemLimit) {
+    constexpr uid_t kUser = 65534;
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string name = "notes-of-the-day.txt";
+    std::string folder = dir.Path();
+    const size_t length = 4090;
+    while (folder.size() + 1 + name.size() < length) {
+        const size_t part = std::min<size_t>(200, length - folder.size() - 2 - name.size());
+        folder.append("/").append(part, 'd');
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0) << folder.size();
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(folder.c_str(), kUser, kUser), 0);
+        }
+    }
+    const std::string path = folder + "/" + name;
+    ASSERT_EQ(path.size(), length);
+    const Database db = Sample(2);
+    LabelSet labels;
+    InitColumnLabels(labels);
+    const auto check = [&] {
+        platform::ScriptedDialogs dialogs;
+        // New, then existing.
+        if (!ReplaceFile(path, "first", FileAccess::Shared) || ReadBytes(path) != "first")
+            return 1;
+        if (!WriteSystemFile(path, db, labels, dialogs) || ReadBytes(path).substr(0, 2) != "ID" ||
+            !dialogs.Log().empty())
+            return 2;
+        return CountEntries(folder) == 1 ? 0 : 3;
+    };
+    // As a user without root's privileges where the tests run as root.
+    EXPECT_EQ(::geteuid() == 0 ? RunAsUser(kUser, check) : check(), 0);
+}
+
 TEST(ReplaceFile, TheNewFileTakesOnlyThePermissionBits) {
     struct Case {
         mode_t old, want;

@@ -246,6 +246,160 @@ TEST_F(TextFileTest, ParseLabelledLineKeepsClearedValues) {
     EXPECT_EQ(m_fs.LineFields[VarWeight], "abc");
 }
 
+namespace {
+
+std::string Fixture(const std::string& name) {
+    return std::string(QAVRO_TEST_DATA_DIR) + "/" + name;
+}
+
+struct SheetRow {
+    std::string id, gender;
+    float age, height, weight;
+};
+
+} // namespace
+
+// Files as spreadsheet programs save them, imported in the first layout as File > Import does: the
+// separator found first, then the import; each with what the user is told.
+TEST_F(TextFileTest, SpreadsheetFilesImportAsTheyRead) {
+    struct Case {
+        const char* file;
+        DelimiterKind delimiter;
+        std::vector<SheetRow> rows;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {"bom_comma.csv", DelimComma, {{"A1", "M", 1.5f, 80, 10}, {"A1", "M", 2.5f, 88, 12}, {"B2", "F", 1, 75, 9}}, {}},
+        {"quoted_fields.csv",
+         DelimComma,
+         {{"A1", "M", 1.5f, 80, 10}, {"Smith, J", "F", 2, 85.5f, 11}, {"O\"Neil", "F", 3, 90, 13}},
+         {}},
+        {"blanks_after_commas.csv",
+         DelimComma,
+         {{"A1", "M", 1.5f, 80, 10}, {"A1", "M", 2.5f, 88, 12}, {"B2", "F", 1, 75, 9}},
+         {}},
+        {"empty_rows.csv", DelimComma, {{"A1", "M", 1.5f, 80, 10}, {"B2", "F", 1, 75, 9}}, {}},
+        {"decimal_comma_tab.txt",
+         DelimTab,
+         {{"A1", "M", -9, -9, -9}, {"A1", "M", 2, 88, 12}, {"B2", "F", 1, -9, 9}},
+         {"4 values are not numbers and were read as missing, the first on line 1: '1,5'."}},
+        // Without a separator of its own kind the semicolon file is split at its decimal commas.
+        {"decimal_comma_semicolon.csv",
+         DelimComma,
+         {{"A1;M;1", "5;80", -9, 3, -9}, {"A1;M;2", "5;88", -9, 9, -9}, {"B2;F;1", "0;75", -9, 8, -9}},
+         {"3 values are not numbers and were read as missing, the first on line 1: '2;11'."}},
+        // The header line is read as data.
+        {"header_comma.csv",
+         DelimComma,
+         {{"ID", "GENDER", -9, -9, -9}, {"A1", "M", 1.5f, 80, 10}, {"B2", "F", 1, 75, 9}},
+         {"3 values are not numbers and were read as missing, the first on line 1: 'AGE'."}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Fixture(c.file);
+        ClearDatabase(m_db);
+        m_dialogs.Clear();
+        m_fs.LayoutCode = LayoutHtWt;
+        DetectDelimiter(path, m_fs, m_dialogs);
+        ASSERT_EQ(m_fs.Delimiter, c.delimiter) << c.file;
+        ASSERT_TRUE(ImportTextFile(path, m_db, m_fs, m_dialogs).Succeeded) << c.file;
+        EXPECT_EQ(m_dialogs.Warnings(), c.warnings) << c.file;
+        EXPECT_EQ(m_dialogs.Log().size(), c.warnings.size()) << c.file;
+        ASSERT_EQ(m_db.OccasionRowCount, static_cast<int>(c.rows.size())) << c.file;
+        const auto& o = m_db.OccasionTable;
+        for (size_t r = 0; r < c.rows.size(); ++r) {
+            const SheetRow& w = c.rows[r];
+            EXPECT_EQ(o.OccId[r], w.id) << c.file << " row " << r;
+            EXPECT_EQ(o.OccGender[r], w.gender) << c.file << " row " << r;
+            EXPECT_EQ(o.OccAge[r], w.age) << c.file << " row " << r;
+            EXPECT_EQ(o.OccHeight[r], w.height) << c.file << " row " << r;
+            EXPECT_EQ(o.OccWeight[r], w.weight) << c.file << " row " << r;
+        }
+        EXPECT_EQ(m_db.IndividualTable.IndId[0], c.rows[0].id) << c.file;
+    }
+}
+
+TEST_F(TextFileTest, NotANumberIsToldOnceInEveryLayout) {
+    // One field: the singular, in a labelled file, in the file's column order.
+    Columns({VarId, VarWeight, VarAge});
+    ASSERT_TRUE(Import("K1;10,5;2\nK1,11,3\n", LayoutLabelled, DelimComma).Succeeded);
+    EXPECT_EQ(m_dialogs.Warnings(),
+              std::vector<std::string>{"1 value is not a number and was read as missing, on line 1: '5;2'."});
+    // Empty fields and "-9" are missing values the file gives, not numbers misread.
+    ASSERT_TRUE(Import("K1,,-9,\n\nK2, , ,\nK2,M,1,80,10\n", LayoutHtWt, DelimComma).Succeeded);
+    EXPECT_TRUE(m_dialogs.Log().empty());
+    Columns({VarId, VarAge, VarHeight});
+    ASSERT_TRUE(Import("K1\t-9\t\nK1\t\"\"\t1\n", LayoutLabelled, DelimTab).Succeeded);
+    EXPECT_TRUE(m_dialogs.Log().empty());
+    // The line counts every line of the file; a quoted field is named by its content.
+    ASSERT_TRUE(Import("\n\nK1,M,1,80,10\n\nK1,M,\"a,b\",x,10\n", LayoutHtWt, DelimComma).Succeeded);
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{"2 values are not numbers and were read as missing, "
+                                                             "the first on line 5: 'a,b'."});
+    // A row beyond the capacity is not read, so its fields are not counted; rows of empty fields after the
+    // last one read are no rows left out.
+    std::string full;
+    for (int k = 0; k < 201; ++k)
+        full.append("P").append(std::to_string(k)).append(",M,1,80,10\n");
+    ASSERT_TRUE(Import(full + "LAST,M,x,x,x\n", LayoutHtWt, DelimComma).Succeeded);
+    EXPECT_EQ(m_db.IndividualCount, 201);
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{"Only 201 individuals with 201 occasions could be read, "
+                                                             "as the database holds at most 201 individuals and "
+                                                             "10001 occasions. The rest of the file was left out."});
+    std::string rows;
+    for (int r = 0; r < 10001; ++r)
+        rows.append("P,M,1,80,10\n");
+    ASSERT_TRUE(Import(rows + ",,,,\n\"\",,,,\n", LayoutHtWt, DelimComma).Succeeded);
+    EXPECT_EQ(m_db.OccasionRowCount, 10001);
+    EXPECT_TRUE(m_dialogs.Log().empty());
+    // A failed import tells only why it failed.
+    EXPECT_FALSE(Import("A,M,x,80,10\nA,M,1,4e38,10\n", LayoutHtWt, DelimComma).Succeeded);
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{kOpenError});
+}
+
+TEST_F(TextFileTest, AFileWithNulBytesIsNotText) {
+    const std::string notText =
+        "The file holds NUL bytes, so it is not a text file of the kind QAVRO reads (plain text or UTF-8). "
+        "Save it as plain text or UTF-8 and try again.";
+    // UTF-16 text, and a NUL far below the lines that the separator is found from.
+    std::string late = "A1,M,1,80,10\n";
+    for (int i = 0; i < 500; ++i)
+        late += "A1,M,2,88,12\n";
+    late += std::string("B2,F,1,75,9\0\n", 13);
+    const std::vector<std::string> files = {ReadBytes(Fixture("utf16.csv")), late};
+    for (const std::string& bytes : files) {
+        EXPECT_EQ(Detect(bytes), DelimNone);
+        EXPECT_EQ(m_fs.ReadFailed, 1);
+        EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{notText});
+        // The import refuses it too, when called without the separator step.
+        EXPECT_FALSE(Import(bytes, LayoutHtWt, DelimComma).Succeeded);
+        EXPECT_EQ(m_fs.ReadFailed, 1);
+        EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{notText});
+        EXPECT_EQ(m_db.IndividualCount, 0);
+    }
+}
+
+TEST_F(TextFileTest, SeparatorsOfSpreadsheetLines) {
+    struct Case {
+        const char* line;
+        DelimiterKind want;
+    };
+    const std::vector<Case> cases = {
+        {"A1, M, 1.5, 80", DelimComma},       // the blanks after a comma belong to it
+        {"A1 ,M ,1.5", DelimComma},           // and those before it
+        {"A1,M,1.5 80", DelimSpace},          // a blank between two fields still separates
+        {"\"Smith, J\",M,1.5", DelimComma},   // what quotes hold separates nothing
+        {"\"a b\"\t\"c,d\"", DelimTab},
+        {"\"a\tb\",c", DelimComma},
+        {"A1 \"x y\" 3", DelimSpace},         // quotes inside a blank-separated line are text
+        {"\"open, M, 1", DelimComma},         // a quote that never closes is text
+        {"\"Smith, J\" M", DelimSpace},
+        {"\xEF\xBB\xBF" "A1 M", DelimSpace},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Detect(std::string(c.line) + "\r\n"), c.want) << c.line;
+        EXPECT_TRUE(m_dialogs.Log().empty()) << c.line;
+    }
+}
+
 TEST_F(TextFileTest, FixedLayoutExportWidths) {
     ClearDatabase(m_db);
     Row(0, "A1", "M", 1.5f, 80.5f, 10.25f, "-9", "-9");
