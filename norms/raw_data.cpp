@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "norms/data_links.h"
+#include "norms/reset_workspace.h"
 #include "norms/single_norms.h"
 #include "norms/workspace.h"
 #include "platform/dates.h"
 #include "platform/text.h"
 #include "records/current_occasions.h"
 #include "records/grid_routines.h"
+#include "records/individuals.h"
 #include "records/merge_file.h"
 #include "records/safe_write.h"
 
@@ -105,7 +107,7 @@ bool ShowIndividual(Workspace& ws, platform::Grid& grid, DataLabels& labels, pla
                             std::to_string(MaxShownOccasions) + ".",
                         platform::Buttons::OkCancel) == platform::Answer::Cancel) {
             // Nothing is shown, so a later merge keeps the individual's rows as they are.
-            ws.Current.WindowClosed = true;
+            ws.Current.IndividualShown = false;
             return false;
         }
         n = MaxShownOccasions;
@@ -156,7 +158,7 @@ bool ShowIndividual(Workspace& ws, platform::Grid& grid, DataLabels& labels, pla
         }
     }
     ws.Current.CurrentOccasionCount = static_cast<std::int16_t>(n);
-    ws.Current.WindowClosed = false;
+    ws.Current.IndividualShown = true;
     LoadReference(ws, grid, labels.Gender, dialogs);
     SetGridCell(grid, 1, 1);
     return true;
@@ -372,10 +374,10 @@ void DeleteAll(Workspace& ws, platform::Grid& grid) {
     ws.Windows.Unload(WeightResultsWindow);
     ws.Windows.Unload(WhResultsWindow);
     // The occasions beyond the 50th were never shown, so Delete All has not deleted them.
-    const bool closed = cur.WindowClosed;
+    const bool shown = cur.IndividualShown;
     std::vector<records::UnshownOccasion> unshown = std::move(cur.Unshown);
     cur.Reset();
-    cur.WindowClosed = closed;
+    cur.IndividualShown = shown;
     cur.Unshown = std::move(unshown);
     ws.Work.Clear();
     ws.HeightResults.Clear();
@@ -477,14 +479,17 @@ void ApplyGender(Workspace& ws, platform::Grid& grid, DataLabels& labels, platfo
                  engine::Gender chosen) {
     if (chosen != engine::GenderMale && chosen != engine::GenderFemale)
         return;
-    std::string& stored =
-        ws.Database.IndividualTable.IndGender[static_cast<std::size_t>(IndividualIndex(ws))];
-    const bool changed = GenderOf(stored) != chosen;
     ws.CurrentGender = chosen;
     LoadReference(ws, grid, labels.Gender, dialogs);
-    stored.assign(1, chosen == engine::GenderMale ? 'M' : 'F');
-    if (changed)
-        ws.DataChanged = 1;
+    // With nobody shown, CurrentIndividual names some stored individual that the window does not show:
+    // the choice is the window's alone.
+    if (ws.Current.IndividualShown) {
+        std::string& stored =
+            ws.Database.IndividualTable.IndGender[static_cast<std::size_t>(IndividualIndex(ws))];
+        if (GenderOf(stored) != chosen)
+            ws.DataChanged = 1;
+        stored.assign(1, chosen == engine::GenderMale ? 'M' : 'F');
+    }
     // The open charts show the curves and scores of the sex now set, not of the one before.
     RefreshAllDataCharts(ws);
 }
@@ -502,10 +507,12 @@ bool SortOccasionsByAge(Workspace& ws, platform::Grid& grid, platform::Dialogs& 
             ++holding;
     }
     if (holding > 0) {
-        const std::string which = holding == 1 ? "1 occasion without an age holds"
-                                               : std::to_string(holding) + " occasions without an age hold";
-        if (dialogs.Ask("Sorting by age removes the occasions without an age. " + which +
-                            " a height, a weight or a date of measurement. Remove them?",
+        // Both kinds are named: an age typed as -1 shows as -1.00, which the user would not call missing.
+        const std::string which = holding == 1 ? "1 such occasion holds"
+                                               : std::to_string(holding) + " such occasions hold";
+        if (dialogs.Ask("Sorting by age removes the occasions without an age and those aged below -0.13 years. " +
+                            which + " a height, a weight or a date of measurement. Remove " +
+                            (holding == 1 ? "it?" : "them?"),
                         platform::Buttons::OkCancel) == platform::Answer::Cancel)
             return false;
     }
@@ -529,6 +536,21 @@ bool SortOccasionsByAge(Workspace& ws, platform::Grid& grid, platform::Dialogs& 
     return true;
 }
 
+bool RemoveIndividual(Workspace& ws, int k) {
+    const int current = ws.Database.CurrentIndividual;
+    if (!records::RemoveIndividual(ws.Database, k))
+        return false;
+    ws.DatabaseChanged = 1;
+    // The entry kept for the shown individual moves with it, as CurrentIndividual does.
+    if (ws.Shown.Individual == k)
+        ws.Shown.Individual = -1;
+    else if (k < ws.Shown.Individual)
+        --ws.Shown.Individual;
+    if (k == current)
+        ResetWorkspace(ws);
+    return true;
+}
+
 bool MergeShownIndividual(Workspace& ws, platform::Dialogs& dialogs) {
     const std::string path = records::ScratchPath(records::PrivateScratchFolder().value_or(std::string()));
     if (!records::WriteMergeFile(path, ws.Database, ws.Current, dialogs))
@@ -544,8 +566,10 @@ bool SettleShownEdits(Workspace& ws, platform::Dialogs& dialogs, const std::stri
                       const std::function<bool()>& merge) {
     if (idCaption.empty() || ws.DataChanged != 1)
         return true;
+    // The label puts a blank before the ID; the question quotes the ID itself.
+    const std::string id = idCaption.front() == ' ' ? idCaption.substr(1) : idCaption;
     const platform::Answer a =
-        dialogs.Ask("Save changes for individual '" + idCaption + "'?", platform::Buttons::YesNoCancel);
+        dialogs.Ask("Save changes for individual '" + id + "'?", platform::Buttons::YesNoCancel);
     if (a == platform::Answer::Cancel)
         return false;
     if (a == platform::Answer::Yes) {

@@ -64,13 +64,18 @@ void ApplyGender(Workspace& ws, platform::Grid& grid, DataLabels& labels, platfo
 // asked, and Cancel leaves the table as it was (result false). Marks the data as changed when it sorted.
 bool SortOccasionsByAge(Workspace& ws, platform::Grid& grid, platform::Dialogs& dialogs);
 
+// Remove ID: removes individual k with its occasion rows. Removing the individual that CurrentIndividual
+// names resets the workspace (its window and every results and norm window close); after the removal of
+// an earlier one, the shown individual and its kept entry keep their individual. False when k is not in use.
+bool RemoveIndividual(Workspace& ws, int k);
+
 // The scratch merge: writes the database with the shown individual's rows taken from the window and reads
 // it back, so the edits reach the database. False after telling the user it failed; the database is then
 // as it was.
 bool MergeShownIndividual(Workspace& ws, platform::Dialogs& dialogs);
 
 // Before the shown individual goes (another is shown, or its window closes): when it has unmerged edits and
-// an ID caption, asks "Save changes for individual '<caption>'?". Yes runs `merge` (the scratch merge, under
+// an ID caption, asks "Save changes for individual '<ID>'?". Yes runs `merge` (the scratch merge, under
 // the caller's hourglass), No drops the edits, the gender and date of birth typed with them too. False when
 // the caller must stop: Cancel, or a merge that failed and has told the user.
 bool SettleShownEdits(Workspace& ws, platform::Dialogs& dialogs, const std::string& idCaption,

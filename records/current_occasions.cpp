@@ -20,7 +20,7 @@ void CurrentOccasionTable::Reset() {
         CurrentLabels[i] = OccasionLabel(i + 1);
     }
     CurrentOccasionCount = 0;
-    WindowClosed = false;
+    IndividualShown = false;
     Unshown.clear();
 }
 

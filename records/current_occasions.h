@@ -38,14 +38,14 @@ struct CurrentOccasionTable {
     std::array<std::string, CurrentOccasionCapacity> CurrentDates;  // "dd/mm/yyyy", "-9" = none
     std::array<std::string, CurrentOccasionCapacity> CurrentLabels; // " 1" to " 50", never move
     std::int16_t CurrentOccasionCount = 0;
-    // True once the raw-data window has closed, or showing was cancelled: no individual is shown then, and
-    // a merge keeps the current individual's database rows as they are.
-    bool WindowClosed = false;
+    // True only from ShowIndividual until the next reset, removal or closing of the window. While it is
+    // false nobody is shown, and a merge copies the current individual's database rows as they are.
+    bool IndividualShown = false;
     // The shown individual's occasions beyond the 50th, in order; every merge writes them after the shown
     // rows, so that showing an individual never drops its later occasions.
     std::vector<UnshownOccasion> Unshown;
 
-    // The empty state: labels " 1" to " 50", dates "-9", values -9, count 0, not closed,
+    // The empty state: labels " 1" to " 50", dates "-9", values -9, count 0, nobody shown,
     // nothing unshown.
     void Reset();
 };

@@ -75,7 +75,7 @@ std::string MergeFileText(const Database& db, const CurrentOccasionTable& curren
     const int c = std::clamp<int>(db.CurrentIndividual, 0, IndividualCapacity - 1);
     for (int b = 0; b < std::min(c, count); ++b)
         AppendStoredRows(out, db, b);
-    if (current.WindowClosed) {
+    if (!current.IndividualShown) {
         // No individual is shown: the current one keeps its rows.
         if (c < count)
             AppendStoredRows(out, db, c);

@@ -26,6 +26,7 @@ void TextBoxControl::TypeCharacter(int charCode) {
 void TextBoxControl::keyPressEvent(QKeyEvent* event) {
     std::int16_t code = VirtualKey(*event);
     if (code != 0) {
+        m_pressed.insert(code);
         emit KeyDown(code, ShiftState(event->modifiers()));
         if (code == 0) {
             event->accept();
@@ -40,12 +41,14 @@ void TextBoxControl::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat())
         return;
     const std::int16_t code = VirtualKey(*event);
-    if (code != 0)
+    if (code != 0 && m_pressed.erase(code) != 0)
         emit KeyUp(code, ShiftState(event->modifiers()));
 }
 
 void TextBoxControl::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    // A key still down goes on elsewhere: its release, wherever it lands, is not the box's.
+    m_pressed.clear();
     // A menu, a popup or another top-level window (a message box among them) takes the focus only for a
     // while; the box is still being edited then.
     const Qt::FocusReason r = event->reason();

@@ -1,8 +1,12 @@
 #pragma once
 // A one-line text box that raises the events the windows rely on: key down (virtual-key code by reference;
 // a handler that sets it to 0 keeps the box from acting on the key), key up and the loss of the focus.
+// Key up is raised only for a key whose press the box itself received while it had the focus: the release
+// of a key pressed elsewhere (Enter on a menu item that opened the window, Enter or Escape that closed a
+// message box) is no key of the box's.
 #include <QLineEdit>
 #include <cstdint>
+#include <set>
 
 #include "platform/text_box.h"
 
@@ -34,6 +38,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The keys pressed in the box since it last had the focus, not yet released.
+    std::set<std::int16_t> m_pressed;
 };
 
 } // namespace platform

@@ -140,7 +140,7 @@ frmData::~frmData() {
         m_ws.CommitOpenEdit = nullptr;
         m_ws.Windows.Register(norms::DataWindow, {});
         m_ws.Windows.Open(norms::DataWindow) = 0;
-        m_ws.Current.WindowClosed = true;
+        m_ws.Current.IndividualShown = false;
     }
 }
 
@@ -336,7 +336,7 @@ void frmData::Form_Unload() {
     m_ws.Windows.Register(norms::DataWindow, {});
     m_ws.CommitOpenEdit = nullptr;
     // No individual is shown any more: a later merge keeps its database rows.
-    cur.WindowClosed = true;
+    cur.IndividualShown = false;
     m_loaded = false;
 }
 

@@ -130,7 +130,6 @@ void frmId::cmdRemove_Click() {
         return;
     const int k = m_cboId->currentIndex();
     records::Database& db = m_ws.Database;
-    const int shown = db.CurrentIndividual;
     if (k < 0 || k >= db.IndividualCount) {
         QApplication::beep();
         m_cmdRemove->setEnabled(false);
@@ -141,12 +140,9 @@ void frmId::cmdRemove_Click() {
     ShowTotal();
     if (m_cboId->count() == 0)
         m_host.SetSaveAsEnabled(false);
-    records::RemoveIndividual(db, k);
-    m_ws.DatabaseChanged = 1;
     m_cmdRemove->setEnabled(m_cboId->currentIndex() >= 0);
-    // The shown individual is gone: its window and every results and norm window close.
-    if (k == shown)
-        norms::ResetWorkspace(m_ws);
+    // When the shown individual is gone, its window and every results and norm window close.
+    norms::RemoveIndividual(m_ws, k);
 }
 
 void frmId::cmdSelect_Click() {

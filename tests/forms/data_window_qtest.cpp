@@ -182,6 +182,10 @@ private:
     // Clicks the cell, types the text (its first key opens the cell editor), and leaves the editor with Enter
     // unless told otherwise.
     void TypeIntoCell(int row, int col, const QString& typed, bool enter = true) {
+        // A modal dialog that has just closed may have taken the activation with it; in an inactive window
+        // the focus moves without a focus-out, and Enter would commit nothing.
+        Form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Form()));
         ClickCell(row, col);
         QTest::keyClicks(&Grid(), typed.left(1));
         QVERIFY(Form().CellEditor()->isVisible());
@@ -528,14 +532,65 @@ private slots:
         Press("Sort");
         QCOMPARE(m_dialogs.Questions(),
                  std::vector<std::string>{
-                     "Sorting by age removes the occasions without an age. 2 occasions without "
-                     "an age hold a height, a weight or a date of measurement. Remove them?"});
+                     "Sorting by age removes the occasions without an age and those aged below -0.13 "
+                     "years. 2 such occasions hold a height, a weight or a date of measurement. Remove them?"});
         QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(4));
         QCOMPARE(Column(2, 4), (std::vector<std::string>{"110.00", "100.00", "", "88.00"}));
         QCOMPARE(Ws().DataChanged, std::int16_t(0));
         Press("Sort");
         QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(2));
         QCOMPARE(Column(2, 2), (std::vector<std::string>{"88.00", "110.00"}));
+    }
+
+    // Only ages below the youngest the reference knows (-0.13 years) go with the missing ones: -0.1 and
+    // -0.13 stay, -1 typed into the age column is counted in the question and removed.
+    void sortKeepsAgesFromTheYoungestOn() {
+        Show({Boy({{-0.1f, 50, 3.4f}, {2, 88, 12}, {-0.13f, 49, -9}})});
+        TypeIntoCell(4, 1, QStringLiteral("-1"));
+        TypeIntoCell(4, 2, QStringLiteral("48"));
+        QCOMPARE(Cell(4, 1), std::string("    -1.00"));
+        m_dialogs.Clear();
+        m_dialogs.ScriptAnswer(platform::Answer::Ok);
+        Press("Sort");
+        QCOMPARE(m_dialogs.Questions(),
+                 std::vector<std::string>{
+                     "Sorting by age removes the occasions without an age and those aged below -0.13 "
+                     "years. 1 such occasion holds a height, a weight or a date of measurement. Remove it?"});
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(3));
+        QCOMPARE(Column(2, 4), (std::vector<std::string>{"49.00", "50.00", "88.00", ""}));
+        QCOMPARE(Value(1, records::ColAge), -0.13f);
+        QCOMPARE(Value(2, records::ColAge), -0.1f);
+    }
+
+    // Ages from dates count 365.25 days a year. Worked by hand: 7305 days from 01/01/2000 to 01/01/2020
+    // are 20.00 years (365 days a year would give 20.01); 3652 days from 01/07/2000 to 01/07/2010 are
+    // 9.9986, 10.00 (365 would give 10.01).
+    void agesFromTypedDatesCountAQuarterDayAYear_data() {
+        QTest::addColumn<bool>("typedBirth");
+        QTest::addColumn<QString>("dob");
+        QTest::addColumn<QString>("measured");
+        QTest::addColumn<float>("age");
+        QTest::newRow("date typed, 20 years") << false << "01/01/2000" << "01/01/2020" << 20.0f;
+        QTest::newRow("date typed, 3652 days") << false << "01/07/2000" << "01/07/2010" << 10.0f;
+        QTest::newRow("birth typed, 20 years") << true << "01/01/2000" << "01/01/2020" << 20.0f;
+        QTest::newRow("birth typed, 3652 days") << true << "01/07/2000" << "01/07/2010" << 10.0f;
+    }
+    void agesFromTypedDatesCountAQuarterDayAYear() {
+        QFETCH(bool, typedBirth);
+        QFETCH(QString, dob);
+        QFETCH(QString, measured);
+        QFETCH(float, age);
+        if (typedBirth) {
+            Show({Boy({{5, 110, 19, measured.toStdString()}})});
+            m_dialogs.ScriptInput(dob.toStdString());
+            Press("Date of Birth");
+        } else {
+            Show({Boy({{5, 110, 19, "01/01/2001"}}, dob.toStdString())});
+            Press("Age / Date ");
+            TypeIntoCell(1, 1, measured);
+        }
+        QCOMPARE(Ws().Current.CurrentDates[0], measured.toStdString());
+        QCOMPARE(Value(1, records::ColAge), age);
     }
 
     void ageDateNeedsAValidDateOfBirth_data() {
@@ -634,7 +689,7 @@ private slots:
     void closingWithUnmergedEditsAsks() {
         const std::vector<Child> children = {Boy({{4, 105, 17}, {5, 110, 19}}),
                                              Child{"G2", "F", "-9", {{3, 95, 14}}}};
-        const std::string question = "Save changes for individual ' B1'?";
+        const std::string question = "Save changes for individual 'B1'?";
         // Cancel keeps the window open with the edit.
         Show(children);
         TypeIntoCell(1, 2, QStringLiteral("106"));
@@ -939,7 +994,9 @@ private slots:
         QCOMPARE(m_dialogs.Warnings().size(), std::size_t(1));
         QCOMPARE(Cell(1, 4), Score(engine::GenderFemale, 2, 4, 105).z);
         TypeIntoCell(1, 3, QStringLiteral("18"));
-        QCOMPARE(Cell(1, 5), Score(engine::GenderFemale, 3, 4, 17).z);
+        QCOMPARE(Value(1, records::ColWeight), 18.0f);
+        QVERIFY(Cell(1, 5) != Score(engine::GenderFemale, 3, 4, 18).z);
+        QVERIFY(Value(1, records::ColZWeight) != Score(engine::GenderFemale, 3, 4, 18).zValue);
     }
 
     void copyInATextBoxCopiesText() {

@@ -28,9 +28,11 @@
 #include "platform/file_dialogs.h"
 #include "platform/qt/grid_control.h"
 #include "platform/qt/qt_file_dialogs.h"
+#include "platform/qt/text_box_control.h"
 #include "norms/reset_workspace.h"
 #include "records/file_names.h"
 #include "records/forms/frm_data.h"
+#include "records/forms/frm_gender.h"
 #include "records/forms/frm_id.h"
 #include "records/forms/frm_type.h"
 #include "records/forms/frm_var.h"
@@ -104,6 +106,17 @@ ModalScript::Step NameColumns(std::vector<int> variables) {
             var->cmdName()->click();
         }
         var->cmdOK()->click();
+    };
+}
+
+// The gender dialog answered with Male or Female, then OK.
+ModalScript::Step ChooseGender(bool male) {
+    return [male](QWidget* w) {
+        auto* gender = qobject_cast<frmGender*>(w);
+        if (!gender)
+            return;
+        (male ? gender->optBoy : gender->optGirl)->click();
+        gender->cmdOK->click();
     };
 }
 
@@ -196,6 +209,23 @@ private:
         id->cboId()->setCurrentIndex(k);
         id->cboId_Click();
     }
+    // Remove ID of list entry k, answered OK.
+    void Remove(frmId* id, int k) {
+        Choose(id, k);
+        m_dialogs.ScriptAnswer(Answer::Ok);
+        id->cmdRemove()->click();
+    }
+    // The database a system file holds, read as Open reads it.
+    std::string DumpOfFile(const std::string& path) {
+        norms::Workspace ws;
+        records::InitColumnLabels(ws.StandardLabels);
+        records::ClearDatabase(ws.Database);
+        platform::ScriptedDialogs quiet;
+        ws.Files.Delimiter = records::DelimSpace;
+        if (!records::ReadSystemFile(path, ws.Database, ws.Files, ws.StandardLabels, quiet).Succeeded)
+            return "unreadable " + path;
+        return Dump(ws.Database);
+    }
 
 private slots:
     void initTestCase() {
@@ -210,6 +240,38 @@ private slots:
             std::error_code ec;
             std::filesystem::remove_all(scratch, ec);
         }
+    }
+
+    // File > New chosen by keys: Enter is pressed in the menu and released over the value box, which has the
+    // focus once the raw-data window is open. Only a key whose press the box received counts; so also the
+    // Enter or Escape that closes a message is not the box's.
+    void fileNewByKeysShowsNoMessage() {
+        Started();
+        QTest::keyClick(m_main.get(), Qt::Key_F, Qt::AltModifier);
+        auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(file);
+        QCOMPARE(file->activeAction(), m_main->FileItem(0));
+        QTest::keyPress(file, Qt::Key_Return);
+        QVERIFY(Data());
+        platform::TextBoxControl* box = Data()->ValueBox();
+        QCOMPARE(QApplication::focusWidget(), box);
+        const std::int16_t row = Data()->Grid().Row();
+        QTest::keyRelease(box, Qt::Key_Return);
+        QCOMPARE(m_dialogs.Warnings(), kNone);
+        QCOMPARE(Data()->Grid().Row(), row);
+
+        // A key typed into the box is checked on its release; the message's own keys are not.
+        QTest::keyClick(box, Qt::Key_5);
+        const std::vector<std::string> once{"Please enter 'ID' and 'Gender' first!"};
+        QCOMPARE(m_dialogs.Warnings(), once);
+        for (const Qt::Key closing : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Return}) {
+            QTest::keyRelease(box, closing);
+            QCOMPARE(m_dialogs.Warnings(), once);
+            QCOMPARE(Data()->Grid().Row(), row);
+        }
+        // Arrows pressed in the box still move the current cell, once each.
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(Data()->Grid().Row(), std::int16_t(row + 1));
     }
 
     void openShowsTheFirstIndividual() {
@@ -521,6 +583,136 @@ private slots:
         QVERIFY(Data());
         QCOMPARE(Ws().DataChanged, std::int16_t(1));
         QCOMPARE(Ws().Current.CurrentOccasions[0][records::ColHeight], 82.0f);
+    }
+
+    // A merge that fails has told the user; Save As then writes nothing, neither a new file nor over an
+    // existing one.
+    void saveAsAfterAFailedMergeWritesNothing_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("new file") << false;
+        QTest::newRow("existing file, overwrite") << true;
+    }
+    void saveAsAfterAFailedMergeWritesNothing() {
+        QFETCH(bool, exists);
+        Started();
+        Open(WriteChildren("kids.qav"));
+        EditHeight("82");
+        const auto folder = records::PrivateScratchFolder();
+        QVERIFY(folder);
+        const std::string scratch = records::ScratchPath(*folder);
+        std::filesystem::remove_all(scratch);
+        QVERIFY(std::filesystem::create_directory(scratch));
+        const std::string target = Path("copy.qav");
+        std::filesystem::remove(target);
+        if (exists)
+            WriteText(target, "keep me");
+        m_dialogs.Clear();
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        m_files.ScriptPath(target);
+        Command(2);
+        std::filesystem::remove_all(scratch);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Error occurred trying to close file, please retry."});
+        QCOMPARE(std::filesystem::exists(target), exists);
+        if (exists)
+            QCOMPARE(ReadAll(target), std::string("keep me"));
+        QCOMPARE(Ws().DataChanged, std::int16_t(1));
+    }
+
+    // A database without a file of its own gets one only after asking before an existing file is replaced:
+    // a new one by Save As (Close stays disabled after New), one whose individuals were all removed by Close.
+    void aDatabaseWithoutItsOwnFileAsksBeforeOverwriting_data() {
+        QTest::addColumn<bool>("fresh");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("new, Save As, No") << true << int(Answer::No);
+        QTest::newRow("new, Save As, Yes") << true << int(Answer::Yes);
+        QTest::newRow("removed all, Close, No") << false << int(Answer::No);
+        QTest::newRow("removed all, Close, Yes") << false << int(Answer::Yes);
+    }
+    void aDatabaseWithoutItsOwnFileAsksBeforeOverwriting() {
+        QFETCH(bool, fresh);
+        QFETCH(int, answer);
+        const Answer a = static_cast<Answer>(answer);
+        Started();
+        const std::string target = WriteChildren("exists.qav");
+        const std::string before = ReadAll(target);
+        if (fresh) {
+            Command(0);
+        } else {
+            Open(WriteChildren("kids.qav"));
+            frmId* all = Individuals();
+            m_dialogs.ScriptAnswer(Answer::Ok);
+            all->cmdClear()->click();
+            all->reject();
+            QCOMPARE(Ws().DatabaseName, std::string());
+        }
+        frmId* id = Individuals();
+        Add(id, "N1");
+        id->reject();
+        QCOMPARE(Enabled(3), !fresh);
+        m_dialogs.Clear();
+        m_files.ScriptPath(target);
+        if (fresh) {
+            m_dialogs.ScriptAnswer(a);
+            Command(2);
+        } else {
+            m_dialogs.ScriptAnswer(Answer::Yes);
+            m_dialogs.ScriptAnswer(a);
+            m_main->FileItem(3)->trigger();
+        }
+        const std::string overwrite = "File " + target + " exists overwrite?";
+        const std::vector<std::string> asked =
+            fresh ? std::vector<std::string>{overwrite} : std::vector<std::string>{"Save changes to ?", overwrite};
+        QCOMPARE(m_dialogs.Questions(), asked);
+        QCOMPARE(m_dialogs.Log().back().buttons, platform::Buttons::YesNo);
+        if (a == Answer::No) {
+            QCOMPARE(ReadAll(target), before);
+            QCOMPARE(Ws().Database.IndividualCount, std::int16_t(1));
+        } else {
+            QCOMPARE(DumpOfFile(target), DumpOfFile(WriteChildren("expected.qav", {Child{"N1", "-9", "-9", {{}}}})));
+        }
+    }
+
+    // Delete All empties the 50 shown occasions only: those after the 50th stay through the save.
+    void deleteAllKeepsTheOccasionsAfterTheFiftieth() {
+        Child many{"L1", "M", "-9", {}};
+        for (int i = 0; i < 53; ++i)
+            many.occasions.push_back({static_cast<float>(i) * 0.25f, 50.0f + static_cast<float>(i), -9});
+        Child rest = many;
+        rest.occasions.erase(rest.occasions.begin(), rest.occasions.begin() + 50);
+        Started();
+        const std::string own = WriteChildren("many.qav", {many, kChildren[2]});
+        const std::string expected = DumpOfFile(WriteChildren("expected.qav", {rest, kChildren[2]}));
+        m_dialogs.ScriptAnswer(Answer::Ok);
+        Open(own);
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Maximum number of occasions for an individual is 50."});
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(50));
+        Data()->Button(QStringLiteral("Delete All"))->click();
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        Command(3);
+        QCOMPARE(DumpOfFile(own), expected);
+    }
+
+    // The gender codes 1 and 2 of a text file name the sexes as M and F do.
+    void importedGenderCodesOneAndTwo() {
+        Started();
+        const std::string path = Path("codes.txt");
+        WriteText(path, "K1\t1\t2.5\t90\t13\r\nK2\t2\t3.5\t97\t15\r\n");
+        m_files.ScriptPath(path);
+        ModalScript modal;
+        modal.Then(ChooseType(records::LayoutHtWt));
+        Command(4);
+        QVERIFY(modal.Done());
+        QCOMPARE(Data()->IdCaption(), std::string(" K1"));
+        QCOMPARE(Data()->GenderCaption(), std::string(" Male"));
+        QCOMPARE(Ws().CurrentGender, engine::GenderMale);
+        QVERIFY(Ws().Current.CurrentOccasions[0][records::ColZHeight] != -9.0f);
+        frmId* id = Individuals();
+        Choose(id, 1);
+        id->cmdSelect()->click();
+        QCOMPARE(Data()->IdCaption(), std::string(" K2"));
+        QCOMPARE(Data()->GenderCaption(), std::string(" Female"));
+        QCOMPARE(Ws().CurrentGender, engine::GenderFemale);
+        QVERIFY(Ws().Current.CurrentOccasions[0][records::ColZHeight] != -9.0f);
     }
 
     // The file dialogs open in the user's home folder first, then in the folder of the last file opened or
@@ -918,7 +1110,7 @@ private slots:
         QTest::newRow("Open") << "open" << "Overwrite existing data?";
         QTest::newRow("Import") << "import" << "Overwrite existing data?";
         QTest::newRow("New") << "new" << "Overwrite existing data?";
-        QTest::newRow("Select") << "select" << "Save changes for individual ' A1'?";
+        QTest::newRow("Select") << "select" << "Save changes for individual 'A1'?";
     }
 
     void unsavedEditsAreNeverLostWithoutAQuestion() {
@@ -1079,6 +1271,118 @@ private slots:
         QCOMPARE(Ws().Database.IndividualCount, std::int16_t(0));
     }
 
+    // Once the shown individual is removed nobody is shown: every later save keeps the others' rows as
+    // they are, also when the raw-data window was closed by its close box before.
+    void removingTheShownIndividualKeepsTheOthersRows_data() {
+        QTest::addColumn<bool>("closeBoxFirst");
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("Close") << false << false;
+        QTest::newRow("Save As") << false << true;
+        QTest::newRow("close box, then Close") << true << false;
+        QTest::newRow("close box, then Save As") << true << true;
+    }
+    void removingTheShownIndividualKeepsTheOthersRows() {
+        QFETCH(bool, closeBoxFirst);
+        QFETCH(bool, saveAs);
+        Started();
+        const std::string own = WriteChildren("kids.qav");
+        const std::string expected = DumpOfFile(WriteChildren("expected.qav", {kChildren[1], kChildren[2]}));
+        Open(own);
+        if (closeBoxFirst) {
+            QVERIFY(Data()->parentWidget()->close());
+            QVERIFY(!Data());
+        }
+        frmId* id = Individuals();
+        Remove(id, 0);
+        id->reject();
+        QVERIFY(!Data());
+        std::string target = own;
+        if (saveAs) {
+            target = Path("copy.qav");
+            std::filesystem::remove(target);
+            m_files.ScriptPath(target);
+            Command(2);
+        } else {
+            m_dialogs.Clear();
+            m_dialogs.ScriptAnswer(Answer::Yes);
+            Command(3);
+            QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Save changes to " + own + "?"});
+        }
+        QCOMPARE(DumpOfFile(target), expected);
+    }
+
+    // The raw-data window that the Norms menu opens empty shows nobody: its gender choice is the window's
+    // alone, whichever individual CurrentIndividual names.
+    void theGenderOfAnEmptyWindowChangesNoStoredEntry_data() {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("after Remove ID") << true;
+        QTest::newRow("after the close box") << false;
+    }
+    void theGenderOfAnEmptyWindowChangesNoStoredEntry() {
+        QFETCH(bool, removed);
+        Started();
+        const std::string own = WriteChildren("kids.qav");
+        const std::vector<Child> kept = removed ? std::vector<Child>{kChildren[1], kChildren[2]} : kChildren;
+        const std::string expected = DumpOfFile(WriteChildren("expected.qav", kept));
+        Open(own);
+        if (removed) {
+            frmId* id = Individuals();
+            Remove(id, 0); // A1, the shown one: B2 (F) is entry 0 now
+            id->reject();
+        } else {
+            QVERIFY(Data()->parentWidget()->close()); // A1 (M) stays entry 0
+        }
+        QVERIFY(!Data());
+        m_dialogs.Clear();
+        m_main->mnuNormLItem_Click(0);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Please enter 'ID' and 'Gender'!"});
+        QVERIFY(Data());
+        QCOMPARE(Data()->IdCaption(), std::string());
+        ModalScript modal;
+        modal.Then(ChooseGender(removed));
+        Data()->Button(QStringLiteral("Gender"))->click();
+        QVERIFY(modal.Done());
+        QCOMPARE(Data()->GenderCaption(), std::string(removed ? " Male" : " Female"));
+        QCOMPARE(Ws().Database.IndividualTable.IndGender[0], std::string(removed ? "F" : "M"));
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        Command(3);
+        QCOMPARE(DumpOfFile(own), expected);
+    }
+
+    // The entry kept to restore the shown individual on No moves with it when an earlier one is removed.
+    void droppedEditsAfterAnEarlierRemovalRestoreTheShownEntry() {
+        Started();
+        Open(WriteChildren("kids.qav"));
+        frmId* id = Individuals();
+        Choose(id, 1);
+        id->cmdSelect()->click();
+        QCOMPARE(Data()->IdCaption(), std::string(" B2"));
+        ModalScript modal;
+        modal.Then(ChooseGender(true));
+        Data()->Button(QStringLiteral("Gender"))->click();
+        QVERIFY(modal.Done());
+        m_dialogs.ScriptInput("05/05/2011");
+        Data()->Button(QStringLiteral("Date of Birth"))->click();
+        const records::IndividualTable& ind = Ws().Database.IndividualTable;
+        QCOMPARE(ind.IndGender[1], std::string("M"));
+        QCOMPARE(ind.IndBirthDate[1], std::string("05/05/2011"));
+
+        id = Individuals();
+        Remove(id, 0); // A1, listed before the shown B2
+        QCOMPARE(Data()->IdCaption(), std::string(" B2"));
+        QCOMPARE(ind.IndId[0], std::string("B2"));
+        Choose(id, 1); // C3
+        m_dialogs.Clear();
+        m_dialogs.ScriptAnswer(Answer::No);
+        id->cmdSelect()->click();
+        QCOMPARE(Data()->IdCaption(), std::string(" C3"));
+        QCOMPARE(ind.IndGender[0], std::string("F"));
+        QCOMPARE(ind.IndBirthDate[0], std::string("-9"));
+        QCOMPARE(ind.IndGender[1], std::string("m"));
+        // The question quotes the ID, not the label with its leading blank.
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Save changes for individual 'B2'?"});
+    }
+
     void removeAllDisablesSaveAs() {
         Started();
         Open(WriteChildren("kids.qav"));
@@ -1125,7 +1429,7 @@ private slots:
         Choose(id, 2);
         m_dialogs.ScriptAnswer(a);
         id->cmdSelect()->click();
-        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Save changes for individual ' A1'?"});
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Save changes for individual 'A1'?"});
         QCOMPARE(m_dialogs.Log()[0].buttons, platform::Buttons::YesNoCancel);
         QVERIFY(!id->isVisible());
         const records::OccasionTable& occ = Ws().Database.OccasionTable;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,37 @@ TEST(RemoveIndividual, TakesItsRowsAlong) {
     AddIndividual(db, "N1");
     ExpectConsistent(db);
     EXPECT_EQ(db.OccasionTable.OccHeight[3], 300.0f);
+}
+
+// Each later row arrives whole: ID, gender, age, height, weight and both dates, each field its own.
+TEST(RemoveIndividual, MovesEveryFieldOfTheLaterRows) {
+    Database db = Make({1, 2, 2});
+    auto& occ = db.OccasionTable;
+    for (int r = 0; r < db.OccasionRowCount; ++r) {
+        occ.OccGender[r].assign(1, r % 2 == 0 ? 'm' : 'F');
+        occ.OccAge[r] = 1.25f * static_cast<float>(r + 1);
+        occ.OccWeight[r] = 10.5f + static_cast<float>(r);
+        const std::string day(1, static_cast<char>('1' + r));
+        occ.OccBirthDate[r] = day;
+        occ.OccBirthDate[r].append("/03/2001");
+        occ.OccMeasureDate[r] = day;
+        occ.OccMeasureDate[r].append("/09/2009");
+    }
+    const auto before = std::make_unique<Database>(db);
+    ASSERT_TRUE(RemoveIndividual(db, 1));
+    ASSERT_EQ(db.OccasionRowCount, 3);
+    // Row 0 stays; rows 3 and 4 (the third individual's) become rows 1 and 2.
+    for (const auto& [now, was] : std::vector<std::pair<int, int>>{{0, 0}, {1, 3}, {2, 4}}) {
+        const auto& old = before->OccasionTable;
+        EXPECT_EQ(occ.OccId[now], old.OccId[was]) << now;
+        EXPECT_EQ(occ.OccGender[now], old.OccGender[was]) << now;
+        EXPECT_EQ(occ.OccAge[now], old.OccAge[was]) << now;
+        EXPECT_EQ(occ.OccHeight[now], old.OccHeight[was]) << now;
+        EXPECT_EQ(occ.OccWeight[now], old.OccWeight[was]) << now;
+        EXPECT_EQ(occ.OccBirthDate[now], old.OccBirthDate[was]) << now;
+        EXPECT_EQ(occ.OccMeasureDate[now], old.OccMeasureDate[was]) << now;
+    }
+    ExpectConsistent(db);
 }
 
 TEST(RemoveIndividual, FirstLastAndOutOfRange) {

@@ -53,6 +53,7 @@ protected:
             m_current.CurrentOccasions[e][ColHeight] = heights[e];
         }
         m_current.CurrentOccasionCount = static_cast<std::int16_t>(heights.size());
+        m_current.IndividualShown = true;
     }
 
     bool Merge() {
@@ -245,17 +246,28 @@ TEST_F(MergeTest, AValueThatCannotBeWrittenStopsTheMerge) {
 }
 
 TEST_F(MergeTest, NoIndividualShownKeepsTheCurrentOnesRows) {
-    AddIndividual("A", "M", "01/01/2000", {50});
-    AddIndividual("B", "F", "02/02/2001", {70, 80});
-    AddIndividual("C", "M", "03/03/2002", {90});
-    // The window closed after an edit: the table still holds the edited rows, but nobody is shown.
-    Show(1, {71});
-    m_current.WindowClosed = true;
-    ASSERT_TRUE(Merge());
-    const auto& occ = m_db.OccasionTable;
-    EXPECT_EQ(m_db.IndividualTable.IndRowCount[1], 2);
-    EXPECT_EQ(std::vector<float>(occ.OccHeight.begin(), occ.OccHeight.begin() + 4),
-              (std::vector<float>{50, 70, 80, 90}));
+    // The window closed after an edit (the table still holds the edited rows), the workspace was reset
+    // (the table is empty), or nothing was ever shown: B keeps its rows each time.
+    for (const char* how : {"closed", "reset", "never shown"}) {
+        ClearDatabase(m_db);
+        m_db.IndividualCount = m_db.OccasionRowCount = 0;
+        AddIndividual("A", "M", "01/01/2000", {50});
+        AddIndividual("B", "F", "02/02/2001", {70, 80});
+        AddIndividual("C", "M", "03/03/2002", {90});
+        Show(1, {71});
+        if (std::string(how) == "closed")
+            m_current.IndividualShown = false;
+        else if (std::string(how) == "reset")
+            m_current.Reset();
+        else
+            m_current = CurrentOccasionTable{};
+        ASSERT_TRUE(Merge()) << how;
+        const auto& occ = m_db.OccasionTable;
+        EXPECT_EQ(m_db.IndividualTable.IndRowCount[1], 2) << how;
+        EXPECT_EQ(std::vector<float>(occ.OccHeight.begin(), occ.OccHeight.begin() + 4),
+                  (std::vector<float>{50, 70, 80, 90}))
+            << how;
+    }
 }
 
 TEST_F(MergeTest, OccasionsBeyondTheShownFollowTheShownRows) {

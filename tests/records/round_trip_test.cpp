@@ -797,8 +797,8 @@ TEST_F(RoundTrip, ImportsComeBackAsTheSameChildren) {
                       return ImportTextFile(p, back, in, d).Succeeded;
                   });
         }
-        CurrentOccasionTable none;
-        none.WindowClosed = true;
+        // Nobody shown: the merge copies every individual's stored rows.
+        const CurrentOccasionTable none;
         route(name + ", scratch merge", {}, c.scratch,
               [&](const std::string& p, platform::Dialogs& d) { return WriteMergeFile(p, db, none, d); },
               [&](const std::string& p, Database& back, platform::Dialogs& d) { return ReadMergeFile(p, back, d); });
