@@ -53,12 +53,18 @@ std::string ReferenceFolder(const Workspace& ws) {
 bool ScoreCell(Workspace& ws, platform::Grid& grid, int row, int m, float& zOut, float& pOut) {
     if (ws.CurrentGender == engine::GenderNone)
         return false;
-    // Scores against a reference of the other sex (its own files were refused) would be wrong.
-    if (ws.ReferenceGender != ws.CurrentGender)
-        return false;
     if (row < 1 || row > records::CurrentOccasionCapacity || (m != 2 && m != 3))
         return false;
     auto& values = ws.Current.CurrentOccasions[static_cast<std::size_t>(row - 1)];
+    // Its own sex's files were refused: a score against the other sex's reference would be wrong, and one
+    // left standing from before the change of sex would be read as this child's.
+    if (ws.ReferenceGender != ws.CurrentGender) {
+        values[static_cast<std::size_t>(m + 1)] = engine::MissingValue;
+        values[static_cast<std::size_t>(m + 3)] = engine::MissingValue;
+        ClearScoreCell(grid, row, m + 2);
+        ClearScoreCell(grid, row, m + 4);
+        return false;
+    }
     const float t = values[records::ColAge];
     if (t < -0.13f || t > 23.0f) {
         for (int c = records::ColZHeight; c <= records::ColPWeight; ++c)
@@ -138,11 +144,11 @@ void LoadReference(Workspace& ws, platform::Grid& grid, std::string& genderLabel
         // The tables may still hold the other sex's reference: no score is computed against them.
         if (ws.ReferenceGender != g)
             ws.ReferenceGender = engine::GenderNone;
-        return;
+    } else {
+        ws.ReferenceGender = g;
+        engine::BuildCentileTables(ws.Reference, ws.Centiles.CentileCount, ws.Centiles.CentileZ,
+                                   ws.HeightCentileCurves, ws.WeightCentileCurves);
     }
-    ws.ReferenceGender = g;
-    engine::BuildCentileTables(ws.Reference, ws.Centiles.CentileCount, ws.Centiles.CentileZ,
-                               ws.HeightCentileCurves, ws.WeightCentileCurves);
     std::int16_t counter = 0;
     const std::int16_t count = ws.Current.CurrentOccasionCount;
     for (std::int16_t r = 1; r <= count; ++r) {

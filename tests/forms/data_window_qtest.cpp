@@ -987,12 +987,15 @@ private slots:
         // The girls' reference is sound: choosing Female scores the child.
         ChooseGender("Female");
         QCOMPARE(Cell(1, 4), Score(engine::GenderFemale, 2, 4, 105).z);
-        // Back to Male: refused again, the scores stay as they were, and an edit is never scored against the
-        // other sex's reference.
+        // Back to Male: refused again; the girls' scores go, so that none is read as the boy's, and an edit is
+        // never scored against the other sex's reference.
         m_dialogs.Clear();
         ChooseGender("Male");
         QCOMPARE(m_dialogs.Warnings().size(), std::size_t(1));
-        QCOMPARE(Cell(1, 4), Score(engine::GenderFemale, 2, 4, 105).z);
+        for (int col = 4; col <= 7; ++col)
+            QCOMPARE(Cell(1, col), std::string());
+        QCOMPARE(Value(1, records::ColZHeight), engine::MissingValue);
+        QCOMPARE(Value(1, records::ColPWeight), engine::MissingValue);
         TypeIntoCell(1, 3, QStringLiteral("18"));
         QCOMPARE(Value(1, records::ColWeight), 18.0f);
         QVERIFY(Cell(1, 5) != Score(engine::GenderFemale, 3, 4, 18).z);
