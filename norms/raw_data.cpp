@@ -69,6 +69,12 @@ std::string& BirthDateOfCurrent(Workspace& ws) {
     return ws.Database.IndividualTable.IndBirthDate[static_cast<std::size_t>(IndividualIndex(ws))];
 }
 
+// The date of birth the window works with. With nobody shown, CurrentIndividual names some stored
+// individual that the window does not show: the window then has none.
+std::string ShownBirthDate(Workspace& ws) {
+    return ws.Current.IndividualShown ? BirthDateOfCurrent(ws) : std::string("-9");
+}
+
 bool IsDataColumn(int col) {
     return col >= 1 && col <= 3;
 }
@@ -185,7 +191,7 @@ void StoreCellValue(Workspace& ws, platform::Grid& grid, platform::Dialogs& dial
 
     auto& values = ws.Current.CurrentOccasions[static_cast<std::size_t>(row - 1)];
     std::string& date = ws.Current.CurrentDates[static_cast<std::size_t>(row - 1)];
-    const std::optional<dates::Date> dob = DateIn(BirthDateOfCurrent(ws));
+    const std::optional<dates::Date> dob = DateIn(ShownBirthDate(ws));
     if (col == 1 && ws.DateColumnMode == 1) {
         if (const std::optional<dates::Date> measured = DateIn(t)) {
             if (dob) {
@@ -393,7 +399,7 @@ void SwitchAgeDate(Workspace& ws, platform::Grid& grid, platform::Dialogs& dialo
     records::CurrentOccasionTable& cur = ws.Current;
     f.SavedCol = grid.Col();
     f.SavedRow = grid.Row();
-    const std::string dobText = text::Trim(BirthDateOfCurrent(ws));
+    const std::string dobText = text::Trim(ShownBirthDate(ws));
     const int count = ShownCount(ws);
     if (ws.DateColumnMode == 1) {
         ws.DateColumnMode = 0;
