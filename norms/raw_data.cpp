@@ -69,6 +69,12 @@ std::string& BirthDateOfCurrent(Workspace& ws) {
     return ws.Database.IndividualTable.IndBirthDate[static_cast<std::size_t>(IndividualIndex(ws))];
 }
 
+// The date of birth the window works with. With nobody shown, CurrentIndividual names some stored
+// individual that the window does not show: the window then has none.
+std::string ShownBirthDate(Workspace& ws) {
+    return ws.Current.IndividualShown ? BirthDateOfCurrent(ws) : std::string("-9");
+}
+
 bool IsDataColumn(int col) {
     return col >= 1 && col <= 3;
 }
@@ -185,7 +191,7 @@ void StoreCellValue(Workspace& ws, platform::Grid& grid, platform::Dialogs& dial
 
     auto& values = ws.Current.CurrentOccasions[static_cast<std::size_t>(row - 1)];
     std::string& date = ws.Current.CurrentDates[static_cast<std::size_t>(row - 1)];
-    const std::optional<dates::Date> dob = DateIn(BirthDateOfCurrent(ws));
+    const std::optional<dates::Date> dob = DateIn(ShownBirthDate(ws));
     if (col == 1 && ws.DateColumnMode == 1) {
         if (const std::optional<dates::Date> measured = DateIn(t)) {
             if (dob) {
@@ -393,7 +399,7 @@ void SwitchAgeDate(Workspace& ws, platform::Grid& grid, platform::Dialogs& dialo
     records::CurrentOccasionTable& cur = ws.Current;
     f.SavedCol = grid.Col();
     f.SavedRow = grid.Row();
-    const std::string dobText = text::Trim(BirthDateOfCurrent(ws));
+    const std::string dobText = text::Trim(ShownBirthDate(ws));
     const int count = ShownCount(ws);
     if (ws.DateColumnMode == 1) {
         ws.DateColumnMode = 0;
@@ -564,10 +570,15 @@ bool MergeShownIndividual(Workspace& ws, platform::Dialogs& dialogs) {
 
 bool SettleShownEdits(Workspace& ws, platform::Dialogs& dialogs, const std::string& idCaption,
                       const std::function<bool()>& merge) {
-    if (idCaption.empty() || ws.DataChanged != 1)
+    // An individual without an ID shows an empty label, yet its edits are as much the user's as any other's:
+    // whether someone is shown decides, not the label.
+    if (!ws.Current.IndividualShown || ws.DataChanged != 1)
         return true;
-    // The label puts a blank before the ID; the question quotes the ID itself.
-    const std::string id = idCaption.front() == ' ' ? idCaption.substr(1) : idCaption;
+    // The label puts a blank before the ID; the question quotes the ID itself, and a missing one as the files
+    // write it.
+    std::string id = !idCaption.empty() && idCaption.front() == ' ' ? idCaption.substr(1) : idCaption;
+    if (id.empty())
+        id = "-9";
     const platform::Answer a =
         dialogs.Ask("Save changes for individual '" + id + "'?", platform::Buttons::YesNoCancel);
     if (a == platform::Answer::Cancel)

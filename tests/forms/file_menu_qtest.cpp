@@ -1349,6 +1349,38 @@ private slots:
         QCOMPARE(DumpOfFile(own), expected);
     }
 
+    // Nor does it take the date of birth of the individual CurrentIndividual names: the window has none, so
+    // the age column cannot become dates and a typed date gives no age.
+    void anEmptyWindowHasNoDateOfBirth_data() {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("after Remove ID") << true;
+        QTest::newRow("after the close box") << false;
+    }
+    void anEmptyWindowHasNoDateOfBirth() {
+        QFETCH(bool, removed);
+        Started();
+        const Child born{"Y2", "F", "01/02/2010", {{3.50f, 97.25f, 14.0f}}};
+        Open(WriteChildren("kids.qav", {removed ? kChildren[1] : born, born}));
+        if (removed) {
+            frmId* id = Individuals();
+            Remove(id, 0); // the shown one: Y2, born 01/02/2010, is entry 0 now
+            id->reject();
+        } else {
+            QVERIFY(Data()->parentWidget()->close()); // Y2 stays entry 0
+        }
+        m_main->mnuNormLItem_Click(0);
+        QVERIFY(Data());
+        QCOMPARE(Data()->IdCaption(), std::string());
+        ModalScript modal;
+        modal.Then(ChooseGender(true));
+        Data()->Button(QStringLiteral("Gender"))->click();
+        QVERIFY(modal.Done());
+        m_dialogs.Clear();
+        Data()->Button(QStringLiteral("Age / Date "))->click();
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Please click on the button 'Date of Birth'."});
+        QCOMPARE(Ws().DateColumnMode, std::int16_t(0));
+    }
+
     // The entry kept to restore the shown individual on No moves with it when an earlier one is removed.
     void droppedEditsAfterAnEarlierRemovalRestoreTheShownEntry() {
         Started();
@@ -1452,6 +1484,38 @@ private slots:
             QCOMPARE(ind.IndBirthDate[0], std::string("01/02/2010"));
             QCOMPARE(Ws().DatabaseChanged, std::int16_t(0));
         }
+    }
+
+    // A child without an ID shows an empty ID label; its edits are asked about all the same, on every road
+    // by which it goes.
+    void editsOfAChildWithoutAnIdAreAskedAbout_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Select ID") << false;
+        QTest::newRow("close box") << true;
+    }
+    void editsOfAChildWithoutAnIdAreAskedAbout() {
+        QFETCH(bool, closeBox);
+        Started();
+        const std::string path = Path("noid.txt");
+        WriteText(path, "-9,M,1,80,10\r\n,F,2,85,11\r\nB,M,3,90,12\r\n");
+        m_files.ScriptPath(path);
+        ModalScript modal;
+        modal.Then(ChooseType(records::LayoutHtWt));
+        Command(4);
+        QVERIFY(modal.Done());
+        QCOMPARE(Data()->IdCaption(), std::string());
+        EditHeight("95");
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        if (closeBox) {
+            Data()->parentWidget()->close();
+        } else {
+            frmId* id = Individuals();
+            Choose(id, Ws().Database.IndividualCount - 1);
+            id->cmdSelect()->click();
+            QCOMPARE(Data()->IdCaption(), std::string(" B"));
+        }
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Save changes for individual '-9'?"});
+        QCOMPARE(Ws().Database.OccasionTable.OccHeight[0], 95.0f);
     }
 
     void selectWithoutAChoice() {
