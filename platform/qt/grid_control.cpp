@@ -502,9 +502,12 @@ void GridControl::keyPressEvent(QKeyEvent* event) {
         emit KeyPress(ch);
     }
     // Whoever moved the current cell on a key, the user sees where it went.
-    if (m_row != rowBefore || m_col != colBefore)
+    const bool moved = m_row != rowBefore || m_col != colBefore;
+    if (moved)
         EnsureVisible(m_row, m_col);
     event->accept();
+    if (moved)
+        emit KeyMoved();
 }
 
 void GridControl::focusInEvent(QFocusEvent* event) {

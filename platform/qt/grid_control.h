@@ -71,6 +71,8 @@ signals:
     void KeyDown(std::int16_t& keyCode, std::int16_t shift);
     // The character the key typed, after KeyDown.
     void KeyPress(int& charCode);
+    // A key moved the current cell (Home, End and the page keys move it without a handler's help).
+    void KeyMoved();
     // button: 1 left, 2 right, 4 middle; x, y in twips from the grid's top-left corner.
     void MouseDown(std::int16_t button, std::int16_t shift, int x, int y);
     void GotFocus();

@@ -119,6 +119,13 @@ frmData::frmData(norms::Workspace& ws, platform::Dialogs& dialogs, QWidget* pare
         GrdData_KeyDown(code);
     });
     connect(GrdData, &platform::GridControl::KeyPress, this, [this](int& ch) { GrdData_KeyPress(ch); });
+    // The grid moves the current cell on Home, End and the page keys by itself: the value box follows, so
+    // that what is typed there goes to the cell it shows.
+    connect(GrdData, &platform::GridControl::KeyMoved, this, [this] {
+        m_ws.DataForm.SavedRow = GrdData->Row();
+        m_ws.DataForm.SavedCol = GrdData->Col();
+        RefreshValueBox();
+    });
 
     connect(Text1, &QLineEdit::textChanged, this, &frmData::Text1_Change);
     connect(Text1, &platform::TextBoxControl::KeyDown, this,

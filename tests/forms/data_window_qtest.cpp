@@ -1059,6 +1059,46 @@ private slots:
         QCOMPARE(frmData::Find(main.MdiArea()), static_cast<frmData*>(nullptr));
     }
 
+    // Home, End and the page keys move the current cell as the arrows do: the value box follows it, so that
+    // what is typed there goes into the cell shown, not the old cell's text with the keys appended.
+    void pageAndEndKeysKeepTheValueBoxOnTheCurrentCell_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::newRow("Home") << int(Qt::Key_Home) << int(Qt::NoModifier) << 2 << 1;
+        QTest::newRow("End") << int(Qt::Key_End) << int(Qt::NoModifier) << 2 << 7;
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier) << 1 << 1;
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier) << 50 << 7;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << int(Qt::NoModifier) << -1 << 2;
+    }
+
+    void pageAndEndKeysKeepTheValueBoxOnTheCurrentCell() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        Show({Boy({{4, 105, 17}, {5, 110, 19}})});
+        ClickCell(2, 2);
+        QCOMPARE(Form().ValueBox()->text(), QStringLiteral("110.00"));
+        QTest::keyClick(&Grid(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (row < 0)
+            QVERIFY(Grid().Row() > 2);
+        else
+            QCOMPARE(int(Grid().Row()), row);
+        QCOMPARE(int(Grid().Col()), col);
+        QCOMPARE(Form().ValueBox()->text(), QString::fromStdString(Grid().Text()));
+        if (row != 1)
+            return;
+        // Typed into the value box, a new age replaces the first age; the height keeps its value.
+        QTest::mouseClick(Form().ValueBox(), Qt::LeftButton);
+        QTest::keyClick(Form().ValueBox(), Qt::Key_End);
+        QTest::keyClicks(Form().ValueBox(), QStringLiteral("5"));
+        QTest::keyClick(Form().ValueBox(), Qt::Key_Tab);
+        QCOMPARE(Value(1, records::ColAge), 4.005f);
+        QCOMPARE(Value(2, records::ColHeight), 110.0f);
+    }
+
     void aControlKeyOnACellKeepsItsValue() {
         Show({Boy({{4, 105, 17}})});
         ClickCell(1, 2);
