@@ -113,6 +113,8 @@ void CascadeKeepingSizes(QMdiArea* area) {
         return;
     // Each window steps down and right by a title bar, so that every caption stays in sight; the front
     // window stays in front. Where the next caption would leave the area, the steps start again at the top.
+    // A window keeps its size unless the step would push its edge out of the area (a tiled window is as wide
+    // as the area): then it ends at the area's edge, so that its buttons and close box stay in sight.
     QStyleOptionTitleBar option;
     option.initFrom(windows.first());
     const int step = std::max(1, windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option,
@@ -125,6 +127,7 @@ void CascadeKeepingSizes(QMdiArea* area) {
         if (offset > 0 && (offset + step > room.height() || offset + step > room.width()))
             offset = 0;
         child->move(offset, offset);
+        child->resize(child->size().boundedTo(QSize(room.width() - offset, room.height() - offset)));
         child->raise();
         offset += step;
     }

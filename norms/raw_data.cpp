@@ -570,10 +570,15 @@ bool MergeShownIndividual(Workspace& ws, platform::Dialogs& dialogs) {
 
 bool SettleShownEdits(Workspace& ws, platform::Dialogs& dialogs, const std::string& idCaption,
                       const std::function<bool()>& merge) {
-    if (idCaption.empty() || ws.DataChanged != 1)
+    // An individual without an ID shows an empty label, yet its edits are as much the user's as any other's:
+    // whether someone is shown decides, not the label.
+    if (!ws.Current.IndividualShown || ws.DataChanged != 1)
         return true;
-    // The label puts a blank before the ID; the question quotes the ID itself.
-    const std::string id = idCaption.front() == ' ' ? idCaption.substr(1) : idCaption;
+    // The label puts a blank before the ID; the question quotes the ID itself, and a missing one as the files
+    // write it.
+    std::string id = !idCaption.empty() && idCaption.front() == ' ' ? idCaption.substr(1) : idCaption;
+    if (id.empty())
+        id = "-9";
     const platform::Answer a =
         dialogs.Ask("Save changes for individual '" + id + "'?", platform::Buttons::YesNoCancel);
     if (a == platform::Answer::Cancel)

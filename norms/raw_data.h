@@ -74,8 +74,8 @@ bool RemoveIndividual(Workspace& ws, int k);
 // as it was.
 bool MergeShownIndividual(Workspace& ws, platform::Dialogs& dialogs);
 
-// Before the shown individual goes (another is shown, or its window closes): when it has unmerged edits and
-// an ID caption, asks "Save changes for individual '<ID>'?". Yes runs `merge` (the scratch merge, under
+// Before the shown individual goes (another is shown, or its window closes): when an individual is shown and
+// has unmerged edits, asks "Save changes for individual '<ID>'?". Yes runs `merge` (the scratch merge, under
 // the caller's hourglass), No drops the edits, the gender and date of birth typed with them too. False when
 // the caller must stop: Cancel, or a merge that failed and has told the user.
 bool SettleShownEdits(Workspace& ws, platform::Dialogs& dialogs, const std::string& idCaption,

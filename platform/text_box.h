@@ -18,7 +18,8 @@ public:
     virtual void SetFocus() = 0;
     // Selects the whole text, so that what is typed next replaces it.
     virtual void SelectAll() = 0;
-    // The character arrives as typed keyboard input at the caret, replacing a selected text.
+    // The character arrives as typed keyboard input at the caret, replacing a selected text; a Backspace
+    // (8) erases the selection or the character before the caret.
     virtual void TypeCharacter(int charCode) = 0;
 };
 

@@ -18,6 +18,11 @@ void TextBoxControl::Move(int left, int top, int width, int height) {
 void TextBoxControl::TypeCharacter(int charCode) {
     if (charCode <= 0)
         return;
+    // A line edit takes a Backspace by its key, not by its character: as text it would erase nothing.
+    if (charCode == 8) {
+        backspace();
+        return;
+    }
     const QString typed = QString::fromUcs4(reinterpret_cast<const char32_t*>(&charCode), 1);
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
     QCoreApplication::sendEvent(this, &press);

@@ -443,6 +443,22 @@ private slots:
         QVERIFY(std::fabs(Value(3, records::ColAge) - days / 365.25) <= 0.0051);
     }
 
+    // Backspace on an empty date cell means "no date": today's date offered in the editor goes with it.
+    void backspaceOnAnEmptyDateCellLeavesNoDate() {
+        Show({Boy({{4, 105, 17, "01/07/2004"}}, "01/07/2000")});
+        Press("Age / Date ");
+        m_dialogs.Clear();
+        ClickCell(2, 1);
+        QTest::keyClick(&Grid(), Qt::Key_Backspace);
+        QVERIFY(Form().CellEditor()->isVisible());
+        QCOMPARE(Form().CellEditor()->text(), QString());
+        QTest::keyClick(Form().CellEditor(), Qt::Key_Return);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Invalid date, please try again."});
+        QCOMPARE(Cell(2, 1), std::string());
+        QCOMPARE(Ws().Current.CurrentDates[1], std::string("-9"));
+        QCOMPARE(Value(2, records::ColAge), -9.0f);
+    }
+
     void anAgeWithADateOfBirthSetsTheDate() {
         Show({Boy({{4, 105, 17}}, "15/06/2001")});
         TypeIntoCell(1, 1, QStringLiteral("2"));

@@ -1486,6 +1486,38 @@ private slots:
         }
     }
 
+    // A child without an ID shows an empty ID label; its edits are asked about all the same, on every road
+    // by which it goes.
+    void editsOfAChildWithoutAnIdAreAskedAbout_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Select ID") << false;
+        QTest::newRow("close box") << true;
+    }
+    void editsOfAChildWithoutAnIdAreAskedAbout() {
+        QFETCH(bool, closeBox);
+        Started();
+        const std::string path = Path("noid.txt");
+        WriteText(path, "-9,M,1,80,10\r\n,F,2,85,11\r\nB,M,3,90,12\r\n");
+        m_files.ScriptPath(path);
+        ModalScript modal;
+        modal.Then(ChooseType(records::LayoutHtWt));
+        Command(4);
+        QVERIFY(modal.Done());
+        QCOMPARE(Data()->IdCaption(), std::string());
+        EditHeight("95");
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        if (closeBox) {
+            Data()->parentWidget()->close();
+        } else {
+            frmId* id = Individuals();
+            Choose(id, Ws().Database.IndividualCount - 1);
+            id->cmdSelect()->click();
+            QCOMPARE(Data()->IdCaption(), std::string(" B"));
+        }
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Save changes for individual '-9'?"});
+        QCOMPARE(Ws().Database.OccasionTable.OccHeight[0], 95.0f);
+    }
+
     void selectWithoutAChoice() {
         Started();
         Open(WriteChildren("kids.qav"));

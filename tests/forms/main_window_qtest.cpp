@@ -483,6 +483,32 @@ private slots:
         }
     }
 
+    // After Tile every window is as wide as the area: stepped right, it would leave the area with its buttons
+    // and close box. Cascade shortens only what would leave, and keeps the size of what fits.
+    void cascadeAfterTileKeepsEveryWindowWhole() {
+        frmMain& w = Started();
+        w.resize(1100, 850);
+        Item(w, "&File", "&New")->trigger();
+        AddChild(w, QStringLiteral("Beta"), QSize(300, 200));
+        AddChild(w, QStringLiteral("Gamma"), QSize(420, 260));
+        AddChild(w, QStringLiteral("Delta"), QSize(250, 330));
+        Item(w, "&Window", "Ti&le ")->trigger();
+        QMap<QMdiSubWindow*, int> tiledHeights;
+        for (QMdiSubWindow* child : w.MdiArea()->subWindowList())
+            tiledHeights[child] = child->height();
+        Item(w, "&Window", "Ca&scade")->trigger();
+        const QRect room = w.MdiArea()->viewport()->rect();
+        const QList<QMdiSubWindow*> order = w.MdiArea()->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(order.size(), 4);
+        for (QMdiSubWindow* child : order) {
+            const QRect g = child->geometry();
+            QVERIFY2(room.contains(g), qPrintable(child->windowTitle()));
+            // Each window ends at the area's right edge; the strips' heights fit below their steps and stay.
+            QCOMPARE(g.right(), room.right());
+            QCOMPARE(g.height(), tiledHeights.value(child));
+        }
+    }
+
     // A caption shows in the Window menu exactly as in its title bar: its "&" is no access key.
     void windowMenuShowsCaptionsAsTheyStand() {
         frmMain& w = Started();
