@@ -22,11 +22,13 @@ ResultTable& ResultsOf(Workspace& ws, WindowId results) {
 IndividualBasis IndividualBasis::Of(const Workspace& ws) {
     IndividualBasis b;
     b.Taken = true;
-    b.Individual = ws.Database.CurrentIndividual;
     b.Gender = ws.CurrentGender;
-    const auto& births = ws.Database.IndividualTable.IndBirthDate;
-    if (b.Individual >= 0 && static_cast<std::size_t>(b.Individual) < births.size())
-        b.BirthDate = births[static_cast<std::size_t>(b.Individual)];
+    const records::IndividualTable& ind = ws.Database.IndividualTable;
+    const int k = ws.Database.CurrentIndividual;
+    if (k >= 0 && static_cast<std::size_t>(k) < ind.IndId.size()) {
+        b.Id = ind.IndId[static_cast<std::size_t>(k)];
+        b.BirthDate = ind.IndBirthDate[static_cast<std::size_t>(k)];
+    }
     b.Count = ws.Current.CurrentOccasionCount;
     const int n = std::clamp<int>(b.Count, 0, records::CurrentOccasionCapacity);
     for (int r = 0; r < n; ++r) {
@@ -39,7 +41,7 @@ IndividualBasis IndividualBasis::Of(const Workspace& ws) {
 bool IndividualBasis::Matches(const Workspace& ws) const {
     const IndividualBasis now = Of(ws);
     // Values compare bit for bit in meaning: -9 against -9, a score against the same score.
-    return Taken && now.Individual == Individual && now.Gender == Gender && now.BirthDate == BirthDate &&
+    return Taken && now.Id == Id && now.Gender == Gender && now.BirthDate == BirthDate &&
            now.Count == Count && now.Occasions == Occasions && now.Dates == Dates;
 }
 

@@ -26,7 +26,8 @@ ResultTable& ResultsOf(Workspace& ws, WindowId results);
 // could be normed with the other sex's model, or scores of an edited occasion reported as current.
 struct IndividualBasis {
     bool Taken = false;
-    std::int16_t Individual = 0;
+    // The individual by its ID, not its place in the list: the removal of one listed before it moves it up.
+    std::string Id;
     engine::Gender Gender = engine::GenderNone;
     std::string BirthDate;
     std::int16_t Count = 0;

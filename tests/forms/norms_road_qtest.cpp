@@ -383,6 +383,47 @@ private slots:
         }
     }
 
+    // Remove ID of an individual listed before the shown one moves the shown one up the list, but leaves its
+    // data as they were: a dialog that took its occasions still runs.
+    void anEarlierRemovalLeavesTheDialogsOccasionsTaken() {
+        for (const bool selection : {false, true}) {
+            Road road;
+            road.Start();
+            raw_data_test::Child before = Boy({{3.0f, 95.0f, 14.0f}});
+            before.id = "A0";
+            road.Open({before, Boy(Growing())});
+            frmId* id = road.main->LoadIndividualsDialog();
+            id->cboId()->setCurrentIndex(1);
+            id->cboId_Click();
+            id->cmdSelect()->click();
+            QCOMPARE(road.Data()->IdCaption(), std::string(" B1"));
+            road.Data()->parentWidget()->resize(700, 420);
+            QPushButton* run = nullptr;
+            if (selection) {
+                frmSelect* sel = road.SelectHeights(2, 3);
+                QVERIFY(sel);
+                run = sel->cmdRun();
+            } else {
+                road.Norms("Every height on previous height");
+                frmNormSequential* seq = road.Windows().Sequential(norms::NormHt1Window);
+                QVERIFY(seq);
+                run = seq->cmdRun();
+            }
+            id = road.main->LoadIndividualsDialog();
+            id->cboId()->setCurrentIndex(0);
+            id->cboId_Click();
+            road.dialogs.ScriptAnswer(platform::Answer::Ok);
+            id->cmdRemove()->click();
+            id->accept();
+            QCOMPARE(road.Ws().Database.CurrentIndividual, std::int16_t{0});
+            QCOMPARE(road.Data()->IdCaption(), std::string(" B1"));
+            road.dialogs.Clear();
+            QTest::mouseClick(run, Qt::LeftButton);
+            QCOMPARE(road.dialogs.Warnings(), std::vector<std::string>{});
+            QVERIFY(road.Ws().HeightResults.ResultRowCount > 0);
+        }
+    }
+
     void aPickBeforeTheMenuSortedIsNotPlaced() {
         Road road;
         road.Start();

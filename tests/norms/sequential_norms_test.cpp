@@ -224,7 +224,10 @@ TEST(SequentialNorms, ARunRefusesWhenTheShownIndividualChangedAfterLoad) {
     // Each change would otherwise norm stale scores: the other sex's, or another child's occasions.
     const std::vector<void (*)(norms::Workspace&)> changes = {
         [](norms::Workspace& ws) { ws.CurrentGender = engine::GenderFemale; },
-        [](norms::Workspace& ws) { ws.Database.CurrentIndividual = 3; },
+        [](norms::Workspace& ws) {
+            ws.Database.IndividualTable.IndId[3] = "K3";
+            ws.Database.CurrentIndividual = 3;
+        },
         [](norms::Workspace& ws) { ws.Database.IndividualTable.IndBirthDate[0] = "01/02/2001"; },
         [](norms::Workspace& ws) { ws.Current.CurrentOccasions[1][records::ColZHeight] = 1.5f; },
         [](norms::Workspace& ws) { ws.Current.CurrentOccasionCount = 2; },
