@@ -227,6 +227,28 @@ private:
         return Dump(ws.Database);
     }
 
+    // Leaves nobody shown, by Remove ID of the shown entry 0 or by the raw-data window's close box, then
+    // lets the Norms menu open the window empty and chooses a gender in it.
+    void EmptyWindowWithGender(bool removeShown, bool male) {
+        if (removeShown) {
+            frmId* id = Individuals();
+            Remove(id, 0);
+            id->reject();
+        } else {
+            QVERIFY(Data()->parentWidget()->close());
+        }
+        QVERIFY(!Data());
+        m_dialogs.Clear();
+        m_main->mnuNormLItem_Click(0);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Please enter 'ID' and 'Gender'!"});
+        QVERIFY(Data());
+        QCOMPARE(Data()->IdCaption(), std::string());
+        ModalScript modal;
+        modal.Then(ChooseGender(male));
+        Data()->Button(QStringLiteral("Gender"))->click();
+        QVERIFY(modal.Done());
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid() && m_runtime.isValid());
@@ -1325,23 +1347,10 @@ private slots:
         const std::vector<Child> kept = removed ? std::vector<Child>{kChildren[1], kChildren[2]} : kChildren;
         const std::string expected = DumpOfFile(WriteChildren("expected.qav", kept));
         Open(own);
-        if (removed) {
-            frmId* id = Individuals();
-            Remove(id, 0); // A1, the shown one: B2 (F) is entry 0 now
-            id->reject();
-        } else {
-            QVERIFY(Data()->parentWidget()->close()); // A1 (M) stays entry 0
-        }
-        QVERIFY(!Data());
-        m_dialogs.Clear();
-        m_main->mnuNormLItem_Click(0);
-        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Please enter 'ID' and 'Gender'!"});
-        QVERIFY(Data());
-        QCOMPARE(Data()->IdCaption(), std::string());
-        ModalScript modal;
-        modal.Then(ChooseGender(removed));
-        Data()->Button(QStringLiteral("Gender"))->click();
-        QVERIFY(modal.Done());
+        // After Remove ID, B2 (F) is entry 0; after the close box, A1 (M) stays entry 0.
+        EmptyWindowWithGender(removed, removed);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(Data()->GenderCaption(), std::string(removed ? " Male" : " Female"));
         QCOMPARE(Ws().Database.IndividualTable.IndGender[0], std::string(removed ? "F" : "M"));
         m_dialogs.ScriptAnswer(Answer::Yes);
@@ -1361,20 +1370,10 @@ private slots:
         Started();
         const Child born{"Y2", "F", "01/02/2010", {{3.50f, 97.25f, 14.0f}}};
         Open(WriteChildren("kids.qav", {removed ? kChildren[1] : born, born}));
-        if (removed) {
-            frmId* id = Individuals();
-            Remove(id, 0); // the shown one: Y2, born 01/02/2010, is entry 0 now
-            id->reject();
-        } else {
-            QVERIFY(Data()->parentWidget()->close()); // Y2 stays entry 0
-        }
-        m_main->mnuNormLItem_Click(0);
-        QVERIFY(Data());
-        QCOMPARE(Data()->IdCaption(), std::string());
-        ModalScript modal;
-        modal.Then(ChooseGender(true));
-        Data()->Button(QStringLiteral("Gender"))->click();
-        QVERIFY(modal.Done());
+        // Either way Y2, born 01/02/2010, is entry 0.
+        EmptyWindowWithGender(removed, true);
+        if (QTest::currentTestFailed())
+            return;
         m_dialogs.Clear();
         Data()->Button(QStringLiteral("Age / Date "))->click();
         QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Please click on the button 'Date of Birth'."});
