@@ -208,8 +208,11 @@ void frmMain::FileSaveAs() {
 void frmMain::FileClose() {
     CommitOpenEdit();
     if (Unsaved()) {
-        const platform::Answer a =
-            m_dialogs.Ask("Save changes to " + m_ws.DatabaseName + "?", platform::Buttons::YesNo);
+        // No drops the edits, so closing the question without a button cancels the Close instead.
+        const platform::Answer a = m_dialogs.Ask("Save changes to " + m_ws.DatabaseName + "?",
+                                                 platform::Buttons::YesNo, platform::Answer::Cancel);
+        if (a == platform::Answer::Cancel)
+            return;
         if (a == platform::Answer::Yes) {
             std::string target = m_ws.DatabaseName;
             // A database without a file of its own gets one from the user; cancelling cancels the Close.

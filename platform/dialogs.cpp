@@ -2,14 +2,16 @@
 
 namespace platform {
 
+Answer EscapeAnswer(Buttons buttons) { return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel; }
+
 void ScriptedDialogs::Warn(const std::string& text) { m_log.push_back({Kind::Warning, text, Buttons::OkCancel}); }
 
-Answer ScriptedDialogs::Ask(const std::string& text, Buttons buttons) {
-    m_log.push_back({Kind::Question, text, buttons});
+Answer ScriptedDialogs::Ask(const std::string& text, Buttons buttons, Answer escape) {
+    m_log.push_back({Kind::Question, text, buttons, escape});
     if (!m_answers.empty()) {
-        const Answer a = m_answers.front();
+        const std::optional<Answer> a = m_answers.front();
         m_answers.pop_front();
-        return a;
+        return a.value_or(escape);
     }
     return buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
 }

@@ -1,7 +1,9 @@
 #include "platform/qt/qt_dialogs.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace platform {
@@ -25,34 +27,65 @@ void QtDialogs::Warn(const std::string& text) {
     box.exec();
 }
 
-Answer QtDialogs::Ask(const std::string& text, Buttons buttons) {
+namespace {
+
+// A question box that tells a button from Escape and the close box, which Qt reports as a press of its
+// escape button: the question, not the buttons, says what closing it means.
+class QuestionBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool ClosedWithoutButton() const { return m_closed; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel)) {
+            m_closed = true;
+            done(QMessageBox::Cancel);
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        m_closed = true;
+        // Qt's own handling refuses to close a box without an escape button; this one always closes.
+        QDialog::closeEvent(event);
+    }
+
+private:
+    bool m_closed = false;
+};
+
+} // namespace
+
+Answer QtDialogs::Ask(const std::string& text, Buttons buttons, Answer escape) {
     HideInTheWay();
     QMessageBox::StandardButtons set;
-    QMessageBox::StandardButton escape = QMessageBox::Cancel;
     switch (buttons) {
     case Buttons::OkCancel:
         set = QMessageBox::Ok | QMessageBox::Cancel;
         break;
     case Buttons::YesNo:
-        // Closing a Yes/No box is the safe answer, No.
         set = QMessageBox::Yes | QMessageBox::No;
-        escape = QMessageBox::No;
         break;
     case Buttons::YesNoCancel:
         set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         break;
     }
-    QMessageBox box(QMessageBox::NoIcon, kTitle, QString::fromStdString(text), set, Parent());
-    box.setEscapeButton(escape);
-    switch (box.exec()) {
+    QuestionBox box(QMessageBox::NoIcon, kTitle, QString::fromStdString(text), set, Parent());
+    const int pressed = box.exec();
+    if (box.ClosedWithoutButton())
+        return escape;
+    switch (pressed) {
     case QMessageBox::Ok:
         return Answer::Ok;
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
         return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
     default:
-        return escape == QMessageBox::No ? Answer::No : Answer::Cancel;
+        return escape;
     }
 }
 

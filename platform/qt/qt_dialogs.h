@@ -15,8 +15,9 @@ public:
     // A window that must not stand in front of a box (the splash): it is hidden before any box shows.
     void HideBeforeBox(QWidget* window) { m_hide = window; }
 
+    using Dialogs::Ask;
     void Warn(const std::string& text) override;
-    Answer Ask(const std::string& text, Buttons buttons) override;
+    Answer Ask(const std::string& text, Buttons buttons, Answer escape) override;
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& initial = std::string()) override;
 

@@ -57,9 +57,10 @@ public:
         m_form.SyncLabels();
         m_inner.Warn(text);
     }
-    platform::Answer Ask(const std::string& text, platform::Buttons buttons) override {
+    using platform::Dialogs::Ask;
+    platform::Answer Ask(const std::string& text, platform::Buttons buttons, platform::Answer escape) override {
         m_form.SyncLabels();
-        return m_inner.Ask(text, buttons);
+        return m_inner.Ask(text, buttons, escape);
     }
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& initial) override {

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_dialogs.h"
 #include "platform/qt/grid_control.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/text_box_control.h"
 #include "norms/reset_workspace.h"
@@ -137,14 +139,16 @@ private:
     // A runtime folder of this test's own: its scratch files must not meet those of tests running beside it.
     QTemporaryDir m_runtime;
     platform::ScriptedDialogs m_dialogs;
+    // The message boxes on the screen, for the tests that answer them by keys as a user does.
+    platform::QtDialogs m_screenDialogs;
     platform::ScriptedFileDialogs m_files;
     std::unique_ptr<frmMain> m_main;
 
-    frmMain& Started() {
+    frmMain& Started(platform::Dialogs* dialogs = nullptr) {
         m_main.reset();
         m_dialogs = platform::ScriptedDialogs();
         m_files = platform::ScriptedFileDialogs();
-        m_main = std::make_unique<frmMain>(m_dialogs, m_files, kBin);
+        m_main = std::make_unique<frmMain>(dialogs ? *dialogs : m_dialogs, m_files, kBin);
         if (!m_main->MDIForm_Load())
             qFatal("the main window did not start");
         m_main->resize(1000, 760);
@@ -193,6 +197,58 @@ private:
         TypeIntoCell(1, 2, typed);
         QTest::keyClick(Data()->CellEditor(), Qt::Key_Return);
         QTRY_COMPARE(Ws().DataChanged, std::int16_t(1));
+    }
+
+    // The ways a question is closed without a button: the scripted Escape, and on the screen Escape and the
+    // close box.
+    static void ClosingWays() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("screen");
+        QTest::newRow("Escape, scripted") << "Escape" << false;
+        QTest::newRow("Escape on the screen") << "Escape" << true;
+        QTest::newRow("close box on the screen") << "close box" << true;
+    }
+
+    // Runs File menu item `item`, whose one question, a Yes/No box, is closed as `how` says, on the screen
+    // or through the scripted boxes; checks the question and, where scripted, what it says closing means.
+    void CloseTheQuestion(int item, const QString& how, bool screen, const std::string& question,
+                          Answer escape) {
+        QString asked;
+        QMessageBox::StandardButtons buttons;
+        {
+            ModalScript modal;
+            if (screen)
+                modal.Then(CloseBox(how, asked, buttons));
+            else
+                m_dialogs.ScriptEscape();
+            Command(item);
+            QVERIFY(modal.Done() || !screen);
+        }
+        if (screen) {
+            QCOMPARE(asked, QString::fromStdString(question));
+            QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
+        } else {
+            QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{question});
+            QCOMPARE(m_dialogs.Log()[0].buttons, platform::Buttons::YesNo);
+            QCOMPARE(m_dialogs.Log()[0].escape, escape);
+        }
+    }
+
+    // A step for the next message box on the screen: records its text and buttons, then closes it as `how`
+    // says: "Escape" or "Enter" typed where the focus is, or "close box".
+    static ModalScript::Step CloseBox(const QString& how, QString& text, QMessageBox::StandardButtons& buttons) {
+        return [how, &text, &buttons](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box)
+                return;
+            text = box->text();
+            buttons = box->standardButtons();
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+            if (how == "close box")
+                box->close();
+            else
+                QTest::keyClick(focus, how == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
+        };
     }
 
     // The individuals dialog of the Edit menu, loaded but not shown modally, so the test can press its buttons.
@@ -538,6 +594,57 @@ private slots:
         QVERIFY(!Enabled(2) && !Enabled(3));
         QVERIFY(!Data());
         QCOMPARE(Ws().Database.IndividualCount, std::int16_t(0));
+    }
+
+    // Close's question has Yes and No, and No drops the edits: closing it without a button, by Escape or by
+    // its close box, cancels the Close. Enter takes the default button, Yes.
+    void closingTheCloseQuestionCancelsTheClose_data() {
+        ClosingWays();
+        QTest::newRow("Enter on the screen") << "Enter" << true;
+    }
+
+    void closingTheCloseQuestionCancelsTheClose() {
+        QFETCH(QString, how);
+        QFETCH(bool, screen);
+        Started(screen ? &m_screenDialogs : nullptr);
+        const std::string own = WriteChildren("kids.qav");
+        Open(own);
+        EditHeight("82");
+        const std::string file = ReadAll(own);
+        CloseTheQuestion(3, how, screen, "Save changes to " + own + "?", Answer::Cancel);
+        if (QTest::currentTestFailed())
+            return;
+        if (how == "Enter") {
+            QVERIFY(ReadAll(own).find("82.00") != std::string::npos);
+            QCOMPARE(Ws().DatabaseName, std::string());
+            QVERIFY(!Data());
+            return;
+        }
+        // Nothing written, nothing closed: the edit is still on the screen, and still unsaved.
+        QCOMPARE(ReadAll(own), file);
+        QCOMPARE(Ws().DatabaseName, own);
+        QCOMPARE(Ws().DataChanged, std::int16_t(1));
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(kChildren.size()));
+        QVERIFY(Data());
+        QCOMPARE(Data()->IdCaption(), std::string(" A1"));
+        QCOMPARE(Ws().Current.CurrentOccasions[0][records::ColHeight], 82.0f);
+        QVERIFY(Enabled(2) && Enabled(3));
+    }
+
+    // On "File ... exists overwrite?" No is the answer that keeps the file, and closing the question
+    // without a button still gives it.
+    void closingTheOverwriteQuestionKeepsTheFile_data() { ClosingWays(); }
+
+    void closingTheOverwriteQuestionKeepsTheFile() {
+        QFETCH(QString, how);
+        QFETCH(bool, screen);
+        Started(screen ? &m_screenDialogs : nullptr);
+        Open(WriteChildren("kids.qav"));
+        const std::string target = Path("exists.qav");
+        WriteText(target, "keep me");
+        m_files.ScriptPath(target);
+        CloseTheQuestion(2, how, screen, "File " + target + " exists overwrite?", Answer::No);
+        QCOMPARE(ReadAll(target), std::string("keep me"));
     }
 
     void closeOfANewDatabaseAsksForAName() {

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/qt/qt_dialogs.h"
@@ -103,6 +104,63 @@ private slots:
             QCOMPARE(title, QStringLiteral("QAVRO"));
             QCOMPARE(label, QStringLiteral("Enter date of birth (dd/mm/yyyy)"));
             QCOMPARE(typed, accept ? std::string("1/2/2003") : std::string());
+        }
+    }
+
+    // A question closed without a button, by Escape or by its close box, answers what the question says it
+    // means; a button still answers for itself. The buttons shown stay those of the set.
+    void closingAQuestionGivesItsEscapeAnswer() {
+        using platform::Answer;
+        using platform::Buttons;
+        enum class Close { Escape, CloseBox, PressNo, PressYes };
+        struct Case {
+            Buttons buttons;
+            std::optional<Answer> escape; // none: the set's own
+            Close close;
+            Answer expected;
+        };
+        const Case cases[] = {
+            {Buttons::YesNo, std::nullopt, Close::Escape, Answer::No},
+            {Buttons::YesNo, std::nullopt, Close::CloseBox, Answer::No},
+            {Buttons::YesNo, Answer::Cancel, Close::Escape, Answer::Cancel},
+            {Buttons::YesNo, Answer::Cancel, Close::CloseBox, Answer::Cancel},
+            {Buttons::YesNo, Answer::Cancel, Close::PressNo, Answer::No},
+            {Buttons::YesNo, Answer::Cancel, Close::PressYes, Answer::Yes},
+            {Buttons::OkCancel, std::nullopt, Close::CloseBox, Answer::Cancel},
+            {Buttons::YesNoCancel, std::nullopt, Close::CloseBox, Answer::Cancel},
+        };
+        platform::QtDialogs dialogs;
+        for (const Case& c : cases) {
+            QMessageBox::StandardButtons shown;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                shown = box->standardButtons();
+                switch (c.close) {
+                case Close::Escape:
+                    // Where the user's key goes: the widget with the focus, a button of the box.
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
+                                    Qt::Key_Escape);
+                    break;
+                case Close::CloseBox:
+                    box->close();
+                    break;
+                case Close::PressNo:
+                    box->button(QMessageBox::No)->click();
+                    break;
+                case Close::PressYes:
+                    box->button(QMessageBox::Yes)->click();
+                    break;
+                }
+            });
+            const Answer answer = c.escape ? dialogs.Ask("Save changes to kids.qav?", c.buttons, *c.escape)
+                                           : dialogs.Ask("Save changes to kids.qav?", c.buttons);
+            QCOMPARE(answer, c.expected);
+            QCOMPARE(shown, c.buttons == Buttons::YesNo     ? QMessageBox::Yes | QMessageBox::No
+                            : c.buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                                             : QMessageBox::Yes | QMessageBox::No |
+                                                                   QMessageBox::Cancel);
         }
     }
 
