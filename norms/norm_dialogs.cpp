@@ -19,6 +19,15 @@ ResultTable& ResultsOf(Workspace& ws, WindowId results) {
     }
 }
 
+ResultsRun::ResultsRun(Workspace& ws, NormRunHost& host, WindowId results)
+    : m_ws(ws), m_host(host), m_results(results), m_grid(host.ShowResults(results)),
+      m_firstRow(static_cast<std::int16_t>(ResultsOf(ws, results).ResultRowCount + 1)) {}
+
+ResultsRun::~ResultsRun() {
+    if (ResultsOf(m_ws, m_results).ResultRowCount >= m_firstRow)
+        m_host.ShowResultRow(m_results, m_firstRow);
+}
+
 IndividualBasis IndividualBasis::Of(const Workspace& ws) {
     IndividualBasis b;
     b.Taken = true;

@@ -47,6 +47,8 @@ public:
     virtual ~NormRunHost() = default;
     // Gives the results window the focus when it is open, loads it otherwise; returns its grid.
     virtual platform::Grid& ShowResults(WindowId results) = 0;
+    // Makes grid row `row` of the results window its current row, scrolled into view.
+    virtual void ShowResultRow(WindowId results, std::int16_t row) = 0;
     // The hourglass pointer (true) and back to the default (false).
     virtual void Hourglass(bool on) = 0;
 };
@@ -61,6 +63,25 @@ public:
 
 private:
     NormRunHost& m_host;
+};
+
+// A Run into a results window, from its start to its end: the window is shown as the Run starts, and as it
+// ends the first row that the Run added becomes the window's current row, in view. The rows are appended
+// below the earlier ones, where a window of a few rows' height would otherwise add them out of sight.
+class ResultsRun {
+public:
+    ResultsRun(Workspace& ws, NormRunHost& host, WindowId results);
+    ~ResultsRun();
+    ResultsRun(const ResultsRun&) = delete;
+    ResultsRun& operator=(const ResultsRun&) = delete;
+    platform::Grid& Grid() const { return m_grid; }
+
+private:
+    Workspace& m_ws;
+    NormRunHost& m_host;
+    WindowId m_results;
+    platform::Grid& m_grid;
+    std::int16_t m_firstRow; // the grid row of the first row the Run adds
 };
 
 // One accepted request of a dialog whose kind is `kind` (3, 4 or 7): the check, then, when it passes, the

@@ -430,9 +430,9 @@ void RunSelectionNorm(const SelectionNormDef& def, Workspace& ws, const Selectio
         return;
     }
     WriteRequest(ws.Request, *entries);
-    platform::Grid& resultsGrid = host.ShowResults(def.Results);
+    ResultsRun run(ws, host, def.Results);
     RunHourglass hourglass(host);
-    if (CheckAndRun(ws, def.Kind, def.Results, resultsGrid, dialogs))
+    if (CheckAndRun(ws, def.Kind, def.Results, run.Grid(), dialogs))
         ws.ResultCharts.RefreshAll(def.Results);
 }
 

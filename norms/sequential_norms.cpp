@@ -117,7 +117,8 @@ void RunSequentialNorm(const SequentialNormDef& def, Workspace& ws, std::int16_t
         return;
     }
     ws.Request.Clear();
-    platform::Grid& resultsGrid = host.ShowResults(def.Results);
+    ResultsRun run(ws, host, def.Results);
+    platform::Grid& resultsGrid = run.Grid();
     {
         RunHourglass hourglass(host);
         const int last = std::min<int>(workRowCount, records::CurrentOccasionCapacity) - 1;

@@ -108,6 +108,12 @@ void frmResults::Form_Load() {
     norms::FillResultGrid(Table().ResultRowCount, Table().ResultLabels, Table().ResultValues, *m_grid);
 }
 
+void frmResults::ShowRow(std::int16_t row) {
+    records::SetGridCell(*m_grid, row, 1);
+    records::SelectCurrentCell(*m_grid);
+    m_grid->EnsureVisible(row, 1);
+}
+
 void frmResults::LayoutGrid() {
     const QFont f = font();
     const int h = TextHeightTwips(f, "K");

@@ -35,6 +35,9 @@ public:
     void Form_Load();
     void Form_Unload();
 
+    // Makes grid row `row` the current row, at column 1, selected and scrolled into view.
+    void ShowRow(std::int16_t row);
+
     void cmdDelete_Click();
     void cmdClear_Click();
     void cmdSort_Click();

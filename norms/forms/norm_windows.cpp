@@ -117,6 +117,11 @@ platform::Grid& NormWindows::ShowResults(WindowId results) {
     return form->Grid();
 }
 
+void NormWindows::ShowResultRow(WindowId results, std::int16_t row) {
+    if (frmResults* open = Results(results); open && m_ws.Windows.Open(results) == 1)
+        open->ShowRow(row);
+}
+
 void NormWindows::Hourglass(bool on) {
     if (on)
         m_wait = std::make_unique<platform::WaitCursor>();

@@ -38,6 +38,7 @@ public:
     QWidget* OpenNormDialog(WindowId dialog);
 
     platform::Grid& ShowResults(WindowId results) override;
+    void ShowResultRow(WindowId results, std::int16_t row) override;
     void Hourglass(bool on) override;
 
     // The open window, or null.

@@ -59,6 +59,9 @@ public:
     void SetFontName(const std::string& name) override;
     void SetFontSize(float points) override;
 
+    // Scrolls by whole rows and columns until the cell is in view; a header row or column stays as it is.
+    void EnsureVisible(int row, int col);
+
     // The cell under a point of the grid's own coordinates (pixels), or -1 where there is none.
     int RowAt(int y) const;
     int ColAt(int x) const;
@@ -100,7 +103,6 @@ private:
     int RowY(int row) const;
     int ColX(int col) const;
     void UpdateScrollBars();
-    void EnsureVisible(int row, int col);
     void SelectCurrent();
     void SetIndex(std::int16_t& target, std::int16_t value, bool valid);
     bool MakePressedCellCurrent(QPoint at);

@@ -272,6 +272,51 @@ private slots:
         }
     }
 
+    // Every Run appends its rows below those of the earlier Runs; the window, a few rows high as it opens,
+    // then shows the first row that Run added as its current row, in view. The same in all three windows,
+    // and after a user has looked at another cell.
+    void eachRunShowsTheFirstRowItAdded() {
+        struct Case {
+            const char* caption;
+            norms::WindowId dialog;
+            norms::WindowId results;
+            int rowsPerRun;
+            const char* firstLabel; // the final occasion of the first row of every Run
+        };
+        const Case cases[] = {
+            {"Every height on previous height", norms::NormHt1Window, norms::HeightResultsWindow, 5, " 2"},
+            {"Every weight on previous two weights", norms::NormWt2Window, norms::WeightResultsWindow, 4, " 3"},
+            {"Every weight on current height and previous weight", norms::NormWhWindow, norms::WhResultsWindow, 5,
+             " 2"},
+        };
+        Road road;
+        road.Start();
+        road.Open({Boy(Growing())});
+        for (const Case& c : cases) {
+            road.Norms(c.caption);
+            frmNormSequential* d = road.Windows().Sequential(c.dialog);
+            QVERIFY2(d, c.caption);
+            for (int run = 0; run < 3; ++run) {
+                if (frmResults* open = road.Windows().Results(c.results))
+                    ClickCell(open->Grid(), 1, 9);
+                QTest::mouseClick(d->cmdRun(), Qt::LeftButton);
+                QCOMPARE(road.dialogs.Warnings(), std::vector<std::string>{});
+                frmResults* f = road.Windows().Results(c.results);
+                QVERIFY(f);
+                platform::GridControl& g = f->Grid();
+                QCOMPARE(int(f->Table().ResultRowCount), (run + 1) * c.rowsPerRun);
+                const int first = run * c.rowsPerRun + 1;
+                QCOMPARE(int(g.Row()), first);
+                QCOMPARE(int(g.Col()), 1);
+                QCOMPARE(Cell(g, first, 0), std::string(c.firstLabel));
+                // In view: the row lies whole inside the viewport, under the header row.
+                const int top = g.RowPos(static_cast<std::int16_t>(first)) / 15 - g.viewport()->y();
+                const int height = g.RowHeight(static_cast<std::int16_t>(first)) / 15;
+                QVERIFY2(top >= height && top + height <= g.viewport()->height(), c.caption);
+            }
+        }
+    }
+
     void theNormsMenuWantsAnIdAndAGender() {
         Road road;
         road.Start();

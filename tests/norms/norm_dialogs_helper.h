@@ -25,6 +25,7 @@ void ShowIndividual(norms::Workspace& ws, const std::vector<Occasion>& occasions
 class FakeHost : public norms::NormRunHost, public platform::ScriptedDialogs {
 public:
     platform::Grid& ShowResults(norms::WindowId results) override;
+    void ShowResultRow(norms::WindowId, std::int16_t row) override { RowsShown.push_back(row); }
     void Hourglass(bool on) override { m_hourglass = on; }
     void Warn(const std::string& text) override {
         WarnedUnderHourglass.push_back(m_hourglass);
@@ -33,6 +34,8 @@ public:
 
     platform::MemoryGrid& Grid(norms::WindowId results);
     int Shown = 0;
+    // The rows brought into view at the end of each Run that added rows.
+    std::vector<std::int16_t> RowsShown;
     bool HourglassOn() const { return m_hourglass; }
     std::vector<bool> WarnedUnderHourglass;
 

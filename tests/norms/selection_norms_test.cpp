@@ -426,6 +426,21 @@ TEST(SelectionNorms, HeightPredictorsGoInOrderOfOccasion) {
     EXPECT_FALSE(d.host.HourglassOn());
 }
 
+// Each Run's row goes below the earlier ones and is brought into view; a refused Run shows nothing.
+TEST(SelectionNorms, EachRunBringsItsRowIntoView) {
+    Dialog d(norms::SelectHtWindow);
+    d.Place(10, {{1, 2, 2, H}});
+    d.Run();
+    d.Run();
+    EXPECT_EQ(d.Results().ResultRowCount, 2);
+    EXPECT_EQ(d.host.RowsShown, (std::vector<std::int16_t>{1, 2}));
+    d.ws.Current.CurrentOccasions[1][records::ColAge] = 11.0f; // the predictor now at the response's age
+    d.Place(10, {{1, 2, 2, H}});
+    d.Run();
+    EXPECT_EQ(d.host.Warnings().size(), 1u);
+    EXPECT_EQ(d.host.RowsShown, (std::vector<std::int16_t>{1, 2}));
+}
+
 TEST(SelectionNorms, APredictorOfTheResponsesAgeIsLeftToTheOccasionCheck) {
     Dialog d(norms::SelectHtWindow);
     d.ws.Current.CurrentOccasions[1][records::ColAge] = 5.0f; // occasion 2 at the age of occasion 4

@@ -165,6 +165,23 @@ TEST(SequentialNorms, AMissingScoreStopsTheRunAfterTheEarlierRows) {
     EXPECT_FALSE(d.host.HourglassOn());
 }
 
+// A Run brings the first row it added into view, also when it stopped after it; one that added no row
+// shows nothing.
+TEST(SequentialNorms, EachRunBringsItsFirstRowIntoView) {
+    Dialog d;
+    d.Load(norms::NormHt1Window, Series(4));
+    d.Run();
+    d.Run();
+    EXPECT_EQ(d.Results().ResultRowCount, 6);
+    EXPECT_EQ(d.host.RowsShown, (std::vector<std::int16_t>{1, 4}));
+    d.Results().ResultRowCount = 499;
+    d.Run();
+    EXPECT_EQ(d.Results().ResultRowCount, 500);
+    EXPECT_EQ(d.host.RowsShown, (std::vector<std::int16_t>{1, 4, 500}));
+    d.Run();
+    EXPECT_EQ(d.host.RowsShown, (std::vector<std::int16_t>{1, 4, 500}));
+}
+
 TEST(SequentialNorms, WeightOnHeightNeedsNoPreviousHeight) {
     {
         Dialog d;
