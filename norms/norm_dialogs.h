@@ -47,7 +47,7 @@ public:
     virtual ~NormRunHost() = default;
     // Gives the results window the focus when it is open, loads it otherwise; returns its grid.
     virtual platform::Grid& ShowResults(WindowId results) = 0;
-    // Makes grid row `row` of the results window its current row, scrolled into view.
+    // Makes grid row `row` of the results window its current row, at the top of its view.
     virtual void ShowResultRow(WindowId results, std::int16_t row) = 0;
     // The hourglass pointer (true) and back to the default (false).
     virtual void Hourglass(bool on) = 0;
@@ -66,7 +66,7 @@ private:
 };
 
 // A Run into a results window, from its start to its end: the window is shown as the Run starts, and as it
-// ends the first row that the Run added becomes the window's current row, in view. The rows are appended
+// ends the first row that the Run added becomes the window's current row, at the top of its view. The rows are appended
 // below the earlier ones, where a window of a few rows' height would otherwise add them out of sight.
 class ResultsRun {
 public:

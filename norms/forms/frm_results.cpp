@@ -111,6 +111,8 @@ void frmResults::Form_Load() {
 void frmResults::ShowRow(std::int16_t row) {
     records::SetGridCell(*m_grid, row, 1);
     records::SelectCurrentCell(*m_grid);
+    // At the top, so that as many of the new rows show as the window has room for.
+    m_grid->SetTopRow(row);
     m_grid->EnsureVisible(row, 1);
 }
 

@@ -35,7 +35,7 @@ public:
     void Form_Load();
     void Form_Unload();
 
-    // Makes grid row `row` the current row, at column 1, selected and scrolled into view.
+    // Makes grid row `row` the current row, at column 1, selected and scrolled to the top of the view.
     void ShowRow(std::int16_t row);
 
     void cmdDelete_Click();

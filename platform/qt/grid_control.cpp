@@ -311,6 +311,11 @@ void GridControl::EnsureVisible(int row, int col) {
     }
 }
 
+void GridControl::SetTopRow(int row) {
+    if (ValidRow(row) && row >= 1)
+        verticalScrollBar()->setValue(row - 1);
+}
+
 void GridControl::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();

@@ -61,6 +61,8 @@ public:
 
     // Scrolls by whole rows and columns until the cell is in view; a header row or column stays as it is.
     void EnsureVisible(int row, int col);
+    // Scrolls so that the data row is shown just under the header row, or as near as the last rows allow.
+    void SetTopRow(int row);
 
     // The cell under a point of the grid's own coordinates (pixels), or -1 where there is none.
     int RowAt(int y) const;

@@ -273,7 +273,7 @@ private slots:
     }
 
     // Every Run appends its rows below those of the earlier Runs; the window, a few rows high as it opens,
-    // then shows the first row that Run added as its current row, in view. The same in all three windows,
+    // then shows the first row that Run added as its current row, at the top of its view. The same in all three windows,
     // and after a user has looked at another cell.
     void eachRunShowsTheFirstRowItAdded() {
         struct Case {
@@ -313,6 +313,8 @@ private slots:
                 const int top = g.RowPos(static_cast<std::int16_t>(first)) / 15 - g.viewport()->y();
                 const int height = g.RowHeight(static_cast<std::int16_t>(first)) / 15;
                 QVERIFY2(top >= height && top + height <= g.viewport()->height(), c.caption);
+                // At the top, with as many of the Run's rows under it as the window has room for.
+                QCOMPARE(int(g.TopRow()), first);
             }
         }
     }
