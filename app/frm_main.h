@@ -128,8 +128,7 @@ private:
     void SetSaveAsEnabled(bool enabled) override;
     std::string ShownIdCaption() override;
     void ShowIndividual(int k) override;
-    // Where the scratch merge file lives; "" when there is no place for it.
-    std::string ScratchFile();
+    // This copy's scratch merge file goes; another copy's stays.
     void RemoveScratchFile();
 
     std::unique_ptr<platform::FileDialogs> m_ownFileDialogs;

@@ -12,7 +12,6 @@
 #include "records/file_names.h"
 #include "records/forms/frm_type.h"
 #include "records/merge_file.h"
-#include "records/safe_write.h"
 #include "records/system_file.h"
 #include "records/text_files.h"
 
@@ -309,17 +308,7 @@ void frmMain::ShowIndividualsDialog() {
 
 void frmMain::SetSaveAsEnabled(bool enabled) { m_mnuFileItem[kSaveAs]->setEnabled(enabled); }
 
-std::string frmMain::ScratchFile() {
-    const auto folder = records::PrivateScratchFolder();
-    return folder ? records::ScratchPath(*folder) : std::string();
-}
-
-void frmMain::RemoveScratchFile() {
-    const std::string path = ScratchFile();
-    std::error_code ec;
-    if (!path.empty())
-        std::filesystem::remove(path, ec);
-}
+void frmMain::RemoveScratchFile() { records::RemoveScratchFile(); }
 
 // The raw-data window.
 

@@ -242,7 +242,9 @@ TEST_F(MergeTest, AValueThatCannotBeWrittenStopsTheMerge) {
     EXPECT_EQ(m_dialogs.Warnings(),
               std::vector<std::string>{"The weight NaN of individual 'B' cannot be written "
                                        "to the file, please check. The file was not saved."});
-    EXPECT_EQ(records_test::CountEntries(m_dir.Path()), 0);
+    // Only this copy's scratch file, as it was made: nothing was written, no temporary file stays.
+    EXPECT_EQ(records_test::CountEntries(m_dir.Path()), 1);
+    EXPECT_EQ(ReadBytes(path), "");
 }
 
 TEST_F(MergeTest, NoIndividualShownKeepsTheCurrentOnesRows) {

@@ -205,7 +205,7 @@ TEST(ReplaceFile, PermissionsOfTheReplacedFile) {
 
     // The scratch file holds the children's data: only the user may read it.
     const std::string scratch = ScratchPath(dir.Path());
-    EXPECT_EQ(scratch, dir.Path() + "/pppsss");
+    EXPECT_EQ(ModeOf(scratch), 0600u);
     platform::ScriptedDialogs dialogs;
     CurrentOccasionTable current;
     ASSERT_TRUE(WriteMergeFile(scratch, Sample(2), current, dialogs));
