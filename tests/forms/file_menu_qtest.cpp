@@ -846,6 +846,51 @@ private slots:
         QVERIFY(!std::filesystem::exists(scratch));
     }
 
+    // Exit, or the close box, answered Cancel leaves the program as it was: the scratch file of its last
+    // merge stays, byte for byte, until an Exit that goes through takes it.
+    void endingCancelledKeepsTheScratchFile_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Exit") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void endingCancelledKeepsTheScratchFile() {
+        QFETCH(bool, closeBox);
+        frmMain& w = Started();
+        Open(WriteChildren("kids.qav"));
+        EditHeight("82");
+        // Selecting the next child merges the edit: the scratch file is written, the database has changed.
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        frmId* id = Individuals();
+        Choose(id, 1);
+        id->cmdSelect()->click();
+        QCOMPARE(Ws().DatabaseChanged, std::int16_t(1));
+        const auto folder = records::PrivateScratchFolder();
+        QVERIFY(folder);
+        const std::string scratch = records::ScratchPath(*folder);
+        QVERIFY(std::filesystem::exists(scratch));
+        const std::string bytes = ReadAll(scratch);
+        QVERIFY2(bytes.find("\t82.00\t") != std::string::npos, bytes.c_str());
+        const auto end = [&] {
+            if (closeBox)
+                return w.close();
+            w.FileItem(6)->trigger();
+            return true;
+        };
+        QSignalSpy ended(&w, &frmMain::EndProgram);
+        m_dialogs.Clear();
+        m_dialogs.ScriptAnswer(Answer::Cancel);
+        end();
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Exit without saving the modified database?"});
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(w.isVisible());
+        QCOMPARE(ReadAll(scratch), bytes);
+        m_dialogs.ScriptAnswer(Answer::Ok);
+        QVERIFY(end());
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!std::filesystem::exists(scratch));
+    }
+
     void importAsksForTheLayoutAndReads() {
         Started();
         const std::string path = Path("kids.txt");
