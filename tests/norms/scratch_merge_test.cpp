@@ -90,6 +90,10 @@ protected:
 // Each copy reads back only what it wrote, however the two copies' merges interleave, and no scratch file
 // is left once both have ended.
 TEST_F(ScratchFolder, TwoCopiesEachReadBackTheirOwnDatabase) {
+    // This process has a scratch file already, which the copies made from it inherit the name of.
+    const auto folder = records::PrivateScratchFolder();
+    ASSERT_TRUE(folder);
+    ASSERT_FALSE(records::ScratchPath(*folder).empty());
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
     pid_t copies[2];
@@ -111,8 +115,7 @@ TEST_F(ScratchFolder, TwoCopiesEachReadBackTheirOwnDatabase) {
         ASSERT_TRUE(WIFEXITED(status)) << "copy " << copy;
         EXPECT_EQ(WEXITSTATUS(status), 0) << "merges of copy " << copy << " that brought back another database";
     }
-    const auto folder = records::PrivateScratchFolder();
-    ASSERT_TRUE(folder);
+    records::RemoveScratchFile();
     EXPECT_TRUE(std::filesystem::is_empty(*folder));
 }
 
