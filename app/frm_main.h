@@ -128,8 +128,6 @@ private:
     void SetSaveAsEnabled(bool enabled) override;
     std::string ShownIdCaption() override;
     void ShowIndividual(int k) override;
-    // This copy's scratch merge file goes; another copy's stays.
-    void RemoveScratchFile();
 
     std::unique_ptr<platform::FileDialogs> m_ownFileDialogs;
     platform::FileDialogs& m_fileDialogs;

@@ -186,7 +186,7 @@ void frmMain::FileSaveAs() {
         m_ws.DatabaseChanged = databaseChanged;
         if (!merged)
             return;
-        RemoveScratchFile();
+        records::RemoveScratchFile();
     }
     if (records::IsSystemFileName(path)) {
         records::WriteSystemFile(path, m_ws.Database, m_ws.StandardLabels, m_dialogs);
@@ -286,7 +286,7 @@ void frmMain::FileExit() {
         return;
     platform::WaitCursor wait;
     // The scratch file holds the children's data: it does not outlive the program.
-    RemoveScratchFile();
+    records::RemoveScratchFile();
     // Exit ends at once, without the closing step of the window.
     emit EndProgram();
 }
@@ -307,8 +307,6 @@ void frmMain::ShowIndividualsDialog() {
 }
 
 void frmMain::SetSaveAsEnabled(bool enabled) { m_mnuFileItem[kSaveAs]->setEnabled(enabled); }
-
-void frmMain::RemoveScratchFile() { records::RemoveScratchFile(); }
 
 // The raw-data window.
 

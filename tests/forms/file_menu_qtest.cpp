@@ -881,7 +881,8 @@ private slots:
         m_dialogs.Clear();
         m_dialogs.ScriptAnswer(Answer::Cancel);
         end();
-        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Exit without saving the modified database?"});
+        QCOMPARE(m_dialogs.Questions(),
+                 std::vector<std::string>{"Exit without saving the modified database?"});
         QCOMPARE(ended.count(), 0);
         QVERIFY(w.isVisible());
         QCOMPARE(ReadAll(scratch), bytes);

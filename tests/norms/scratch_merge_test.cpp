@@ -113,7 +113,8 @@ TEST_F(ScratchFolder, TwoCopiesEachReadBackTheirOwnDatabase) {
         int status = 0;
         ASSERT_EQ(::waitpid(copies[copy], &status, 0), copies[copy]);
         ASSERT_TRUE(WIFEXITED(status)) << "copy " << copy;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "merges of copy " << copy << " that brought back another database";
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "merges of copy " << copy << " that brought back another database";
     }
     records::RemoveScratchFile();
     EXPECT_TRUE(std::filesystem::is_empty(*folder));

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
 #include "files_helper.h"
@@ -357,6 +357,7 @@ TEST(ScratchPath, AFileOfThisProcesssOwn) {
     EXPECT_EQ(ScratchPath(""), "");
     EXPECT_EQ(ScratchPath(b.File("missing")), "");
     EXPECT_FALSE(WriteMergeFile(ScratchPath(b.File("missing")), db, current, dialogs));
-    EXPECT_EQ(dialogs.Warnings(), std::vector<std::string>{"Error occurred trying to close file, please retry."});
+    EXPECT_EQ(dialogs.Warnings(),
+              std::vector<std::string>{"Error occurred trying to close file, please retry."});
     EXPECT_EQ(records_test::CountEntries(b.Path()), 0);
 }

@@ -617,7 +617,8 @@ TEST(ReplaceFile, ARelativeLinkLeadsFromItsOwnFolder) {
             EXPECT_EQ(Tree(dir.File("c")), (std::vector<std::string>{"b", "d"})) << save;
         }
     }
-    EXPECT_EQ(Tree(dir.File("a")), (std::vector<std::string>{"around.qav", "real.qav", "same.qav", "up.qav"}));
+    EXPECT_EQ(Tree(dir.File("a")),
+              (std::vector<std::string>{"around.qav", "real.qav", "same.qav", "up.qav"}));
     EXPECT_EQ(Tree(dir.File("b")), (std::vector<std::string>{"other.qav", "real.qav"}));
 }
 
