@@ -59,15 +59,16 @@ void AppendStoredRows(std::string& out, const Database& db, int k) {
         AppendLine(out, ind, k, occ.OccAge[r], occ.OccHeight[r], occ.OccWeight[r], occ.OccMeasureDate[r]);
 }
 
-} // namespace
-
-namespace {
-
-// The scratch file this process made. A child made by fork inherits its parent's, and must not use it.
+// The scratch file this process made. A child made by fork inherits its parent's, and must neither use
+// nor remove it. The file holds the children's data: whatever way the program ends normally, it goes.
 struct ScratchClaim {
     pid_t Owner = 0;
     std::string Folder;
     std::string Path;
+    ~ScratchClaim() {
+        if (Owner == ::getpid())
+            ::unlink(Path.c_str());
+    }
 };
 
 ScratchClaim& OwnScratch() {
@@ -89,7 +90,9 @@ std::string ScratchPath(std::string_view folder) {
     const std::optional<std::string> path = CreateOwnFile(std::string(folder), kScratchStem);
     if (!path)
         return std::string();
-    claim = {self, std::string(folder), *path};
+    claim.Owner = self;
+    claim.Folder = folder;
+    claim.Path = *path;
     return *path;
 }
 
@@ -97,7 +100,9 @@ void RemoveScratchFile() {
     ScratchClaim& claim = OwnScratch();
     if (claim.Owner == ::getpid())
         ::unlink(claim.Path.c_str());
-    claim = {};
+    claim.Owner = 0;
+    claim.Folder.clear();
+    claim.Path.clear();
 }
 
 std::string MergeFileText(const Database& db, const CurrentOccasionTable& current) {

@@ -256,12 +256,14 @@ private slots:
     }
     void cleanup() {
         m_main.reset();
-        // A read-only scratch file of one test must not stand in the way of the next.
+        // A read-only scratch file of one test, or a folder in its place, must not stand in the way of the
+        // next, which starts without one as a program does.
         if (const auto folder = records::PrivateScratchFolder()) {
             const std::string scratch = records::ScratchPath(*folder);
             std::error_code ec;
             std::filesystem::remove_all(scratch, ec);
         }
+        records::RemoveScratchFile();
     }
 
     // File > New chosen by keys: Enter is pressed in the menu and released over the value box, which has the

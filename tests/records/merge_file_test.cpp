@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <sys/stat.h>
@@ -307,8 +308,8 @@ bool IsEmptyPrivateFile(const std::string& path) {
 
 } // namespace
 
-// Each process has a scratch file of its own, made at the first call and kept until it is removed; a
-// process made by fork makes its own and leaves its parent's alone.
+// Each process has a scratch file of its own, made at the first call and kept until it is removed or the
+// process ends; a process made by fork makes its own and leaves its parent's alone.
 TEST(ScratchPath, AFileOfThisProcesssOwn) {
     TempDir a, b;
     const std::string first = ScratchPath(a.Path());
@@ -342,6 +343,20 @@ TEST(ScratchPath, AFileOfThisProcesssOwn) {
     }
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // One that ends without removing its file takes it with it all the same, and one that never made a
+    // file of its own takes nothing.
+    for (const bool merges : {true, false}) {
+        const pid_t ending = ::fork();
+        ASSERT_GE(ending, 0);
+        if (ending == 0) {
+            const bool made =
+                !merges || (!ScratchPath(b.Path()).empty() && records_test::CountEntries(b.Path()) == 2);
+            std::exit(made ? 0 : 1);
+        }
+        ASSERT_EQ(::waitpid(ending, &status, 0), ending);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(records_test::CountEntries(b.Path()), 1) << merges;
+    }
     EXPECT_EQ(ScratchPath(b.Path()), other);
     EXPECT_TRUE(::access(other.c_str(), F_OK) == 0);
     EXPECT_EQ(records_test::CountEntries(b.Path()), 1);
