@@ -243,7 +243,11 @@ private:
                 return;
             text = box->text();
             buttons = box->standardButtons();
-            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+            // The key goes where the user's would: to the box's button with the focus, once the box is active.
+            (void)QTest::qWaitForWindowActive(box);
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || !box->isAncestorOf(focus))
+                focus = box;
             if (how == "close box")
                 box->close();
             else

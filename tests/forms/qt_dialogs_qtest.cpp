@@ -138,11 +138,13 @@ private slots:
                     return;
                 shown = box->standardButtons();
                 switch (c.close) {
-                case Close::Escape:
-                    // Where the user's key goes: the widget with the focus, a button of the box.
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
-                                    Qt::Key_Escape);
+                case Close::Escape: {
+                    // Where the user's key goes: the box's button with the focus, once the box is active.
+                    (void)QTest::qWaitForWindowActive(box);
+                    QWidget* focus = QApplication::focusWidget();
+                    QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, Qt::Key_Escape);
                     break;
+                }
                 case Close::CloseBox:
                     box->close();
                     break;
