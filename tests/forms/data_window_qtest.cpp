@@ -955,11 +955,12 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(float, stored);
         QFETCH(bool, refused);
-        for (const bool valueBox : {false, true}) {
+        // Left with Up from the value box or the cell editor, or by a click from the editor into the value box.
+        for (const char* road : {"value box", "cell editor", "editor, then the value box"}) {
             Show({Boy({{4, 105, 17}, {5, 110, 19}}), Child{"G2", "F", "-9", {{3, 95, 14}}}});
             const Expected before = Score(engine::GenderMale, 2, 4, 105);
             m_dialogs.Clear();
-            if (valueBox) {
+            if (road == std::string("value box")) {
                 ClickCell(1, 2);
                 QTest::mouseClick(Form().ValueBox(), Qt::LeftButton);
                 Form().ValueBox()->selectAll();
@@ -967,7 +968,11 @@ private slots:
                 QTest::keyClick(Form().ValueBox(), Qt::Key_Up);
             } else {
                 TypeIntoCell(1, 2, typed, false);
-                QTest::keyClick(Form().CellEditor(), Qt::Key_Up);
+                if (road == std::string("cell editor"))
+                    QTest::keyClick(Form().CellEditor(), Qt::Key_Up);
+                else
+                    QTest::mouseClick(Form().ValueBox(), Qt::LeftButton);
+                QVERIFY(!Form().CellEditor()->isVisible());
             }
             // Up from row 1 stays there: the value box shows the cell as it now stands.
             QCOMPARE(Grid().Row(), std::int16_t(1));
