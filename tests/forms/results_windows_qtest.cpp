@@ -6,8 +6,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "norm_forms_helper.h"
@@ -58,6 +60,33 @@ struct Fixture {
         auto& t = f.Table();
         ++t.ResultRowCount;
         norms::AddResultRow(t.ResultRowCount, r, t.ResultLabels, t.ResultValues, f.Grid(), res);
+    }
+    // n rows that differ in every column, as the row writer of the window's kind writes them.
+    void AddFullRows(frmResults& f, int n) {
+        auto& t = f.Table();
+        const bool wh = &t == &ws.WhResults;
+        for (int k = 1; k <= n; ++k) {
+            engine::NormRequest r;
+            const float age = 3.0f + 0.03f * static_cast<float>(k);
+            for (int s = 0; s < 4; ++s) {
+                auto& slot = r.NormSelection[static_cast<std::size_t>(s)];
+                slot[engine::SelAge] = age - 0.5f * static_cast<float>(3 - s);
+                slot[engine::SelZHeight] = 0.1f;
+                slot[engine::SelZWeight] = 0.2f;
+                r.NormSelectionLabels[static_cast<std::size_t>(s)] = " " + std::to_string(k);
+            }
+            r.NormSelectionCount = 4;
+            engine::NormResult res;
+            // Neighbouring rows differ in every text, percentiles included.
+            const float z = 0.01f * static_cast<float>(k % 150) - 0.7f;
+            res.NormZ = {0, z, -z - 0.3f, z + 0.4f};
+            ++t.ResultRowCount;
+            if (wh)
+                norms::AddResultRowWh(t.ResultRowCount, r, engine::NormKindWeightOnHeight, t.ResultLabels,
+                                      t.ResultValues, f.Grid(), res);
+            else
+                norms::AddResultRow(t.ResultRowCount, r, t.ResultLabels, t.ResultValues, f.Grid(), res);
+        }
     }
 };
 
@@ -205,6 +234,79 @@ private slots:
         QCOMPARE(Cell(f.Grid(), 1, 1), std::string());
         QCOMPARE(closed, std::vector<norms::WindowId>{norms::WeightResultsWindow});
         QCOMPARE(fx.ws.Windows.Open(norms::WeightResultsWindow), std::int16_t{1});
+    }
+
+    // Delete Row on each place of the table, the last row and the grid's last row included: the rows below
+    // move up whole, every column to the last one, and the row that was last in use is left empty.
+    void deleteRowRemovesTheRowItIsOnAndEmptiesTheLastRowInUse() {
+        struct Case {
+            norms::WindowId window;
+            int rows, deleted; // the grid row current at Delete Row
+        };
+        const std::vector<Case> cases = {
+            {norms::HeightResultsWindow, 3, 3}, {norms::WeightResultsWindow, 3, 3},
+            {norms::WhResultsWindow, 3, 3},     {norms::HeightResultsWindow, 1, 1},
+            {norms::HeightResultsWindow, 3, 1}, {norms::WhResultsWindow, 3, 2},
+            {norms::WeightResultsWindow, 3, 4}, // below the last row in use: nothing
+            {norms::HeightResultsWindow, norms::ResultCapacity, norms::ResultCapacity},
+            {norms::WhResultsWindow, norms::ResultCapacity, norms::ResultCapacity - 1},
+        };
+        for (const Case& c : cases) {
+            const QByteArray what = QByteArray::number(c.window) + " row " + QByteArray::number(c.deleted) +
+                                    " of " + QByteArray::number(c.rows);
+            Fixture fx;
+            frmResults& f = fx.Open(c.window);
+            fx.AddFullRows(f, c.rows);
+            int refreshes = 0;
+            fx.ws.ResultCharts.RefreshNormCharts = [&](norms::WindowId) { ++refreshes; };
+            // The last row's score marked: the mark goes with the row's other texts.
+            const int z = c.window == norms::WhResultsWindow ? 9 : 5;
+            f.Grid().verticalScrollBar()->setValue(std::max(0, c.rows - 4));
+            DoubleClickCell(f.Grid(), c.rows, z);
+            QCOMPARE(Cell(f.Grid(), c.rows, z).back(), '*');
+            const auto texts = [&] {
+                std::vector<std::vector<std::string>> t;
+                for (int r = 1; r <= std::min(c.rows + 1, 500); ++r) {
+                    t.emplace_back();
+                    for (int col = 0; col <= 10; ++col)
+                        t.back().push_back(Cell(f.Grid(), r, col));
+                }
+                return t;
+            };
+            const auto before = texts();
+            const norms::ResultTable table = f.Table();
+            f.Grid().verticalScrollBar()->setValue(std::max(0, c.deleted - 4));
+            ClickCell(f.Grid(), c.deleted, 3);
+            QCOMPARE(f.Grid().Row(), std::int16_t(c.deleted));
+            QTest::mouseClick(f.cmdDelete(), Qt::LeftButton);
+
+            const bool deletes = c.deleted <= c.rows;
+            auto shown = before;
+            auto labels = table.ResultLabels;
+            auto values = table.ResultValues;
+            if (deletes) {
+                const auto at = static_cast<std::size_t>(c.deleted - 1);
+                const auto last = static_cast<std::size_t>(c.rows - 1);
+                shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(at));
+                shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(last), std::vector<std::string>(11));
+                std::rotate(labels.begin() + static_cast<std::ptrdiff_t>(at),
+                            labels.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                            labels.begin() + static_cast<std::ptrdiff_t>(last + 1));
+                std::rotate(values.begin() + static_cast<std::ptrdiff_t>(at),
+                            values.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                            values.begin() + static_cast<std::ptrdiff_t>(last + 1));
+                labels[last].clear();
+                values[last].fill(engine::MissingValue);
+            }
+            QVERIFY2(texts() == shown, what);
+            QVERIFY2(f.Table().ResultLabels == labels, what);
+            QVERIFY2(f.Table().ResultValues == values, what);
+            QCOMPARE(int(f.Table().ResultRowCount), deletes ? c.rows - 1 : c.rows);
+            QCOMPARE(refreshes, deletes ? 1 : 0);
+            // The current cell stays where it was.
+            QCOMPARE(f.Grid().Row(), std::int16_t(c.deleted));
+            QCOMPARE(f.Grid().Col(), std::int16_t{3});
+        }
     }
 
     void graphRefusesOrRoutesToTheCharts() {
