@@ -61,11 +61,18 @@ struct Fixture {
         ++t.ResultRowCount;
         norms::AddResultRow(t.ResultRowCount, r, t.ResultLabels, t.ResultValues, f.Grid(), res);
     }
-    // n rows that differ in every column, as the row writer of the window's kind writes them.
+    // Rows that differ in every column, as the row writer of the window's kind writes them.
     void AddFullRows(frmResults& f, int n) {
+        std::vector<int> keys;
+        for (int k = 1; k <= n; ++k)
+            keys.push_back(k);
+        AddFullRows(f, keys);
+    }
+    // One row per key k, its final age rising with k.
+    void AddFullRows(frmResults& f, const std::vector<int>& keys) {
         auto& t = f.Table();
         const bool wh = &t == &ws.WhResults;
-        for (int k = 1; k <= n; ++k) {
+        for (int k : keys) {
             engine::NormRequest r;
             const float age = 3.0f + 0.03f * static_cast<float>(k);
             for (int s = 0; s < 4; ++s) {
@@ -89,6 +96,17 @@ struct Fixture {
         }
     }
 };
+
+// The texts of grid rows 1 to `rows`, columns 0 to 10.
+std::vector<std::vector<std::string>> RowTexts(platform::Grid& grid, int rows) {
+    std::vector<std::vector<std::string>> t;
+    for (int r = 1; r <= rows; ++r) {
+        t.emplace_back();
+        for (int col = 0; col <= 10; ++col)
+            t.back().push_back(Cell(grid, r, col));
+    }
+    return t;
+}
 
 } // namespace
 
@@ -306,6 +324,78 @@ private slots:
             // The current cell stays where it was.
             QCOMPARE(f.Grid().Row(), std::int16_t(c.deleted));
             QCOMPARE(f.Grid().Col(), std::int16_t{3});
+        }
+    }
+
+    // Sort Occ moves whole rows, every column to the last one with the label and the marks, the last row in
+    // use included; fewer than two rows, or rows in order, stay as they are.
+    void sortOccMovesWholeRowsByFinalAge() {
+        struct Case {
+            norms::WindowId window;
+            std::vector<int> keys; // the rows' final ages rise with their keys
+        };
+        const std::vector<Case> cases = {
+            {norms::HeightResultsWindow, {3, 1, 2}}, {norms::WeightResultsWindow, {2, 3, 1}},
+            {norms::WhResultsWindow, {2, 3, 1}},     {norms::HeightResultsWindow, {2, 1}},
+            {norms::HeightResultsWindow, {1, 2, 3}}, {norms::WeightResultsWindow, {1}},
+        };
+        for (const Case& c : cases) {
+            Fixture fx;
+            frmResults& f = fx.Open(c.window);
+            fx.AddFullRows(f, c.keys);
+            const int n = static_cast<int>(c.keys.size());
+            int refreshes = 0;
+            fx.ws.ResultCharts.RefreshNormCharts = [&](norms::WindowId) { ++refreshes; };
+            DoubleClickCell(f.Grid(), n, c.window == norms::WhResultsWindow ? 9 : 7);
+            const auto before = RowTexts(f.Grid(), n + 1);
+            const norms::ResultTable table = f.Table();
+            ClickCell(f.Grid(), 2, 4);
+            QTest::mouseClick(f.cmdSort(), Qt::LeftButton);
+            // Row k - 1 of the sorted table is the row of key k.
+            auto shown = before;
+            auto labels = table.ResultLabels;
+            auto values = table.ResultValues;
+            for (int i = 0; i < n; ++i) {
+                const auto to = static_cast<std::size_t>(c.keys[static_cast<std::size_t>(i)] - 1);
+                shown[to] = before[static_cast<std::size_t>(i)];
+                labels[to] = table.ResultLabels[static_cast<std::size_t>(i)];
+                values[to] = table.ResultValues[static_cast<std::size_t>(i)];
+            }
+            QCOMPARE(RowTexts(f.Grid(), n + 1), shown);
+            QVERIFY(f.Table().ResultLabels == labels);
+            QVERIFY(f.Table().ResultValues == values);
+            QCOMPARE(int(f.Table().ResultRowCount), n);
+            QCOMPARE(f.Grid().Row(), std::int16_t{2});
+            QCOMPARE(f.Grid().Col(), std::int16_t{4});
+            QCOMPARE(refreshes, 0);
+        }
+    }
+
+    // Delete all on a full table, and closing the window, empty every row to the grid's last one.
+    void deleteAllAndCloseEmptyAFullTable() {
+        for (const bool close : {false, true}) {
+            Fixture fx;
+            frmResults& f = fx.Open(norms::WhResultsWindow);
+            fx.AddFullRows(f, norms::ResultCapacity);
+            DoubleClickCell(f.Grid(), 0, 9);
+            QPointer<QMdiSubWindow> child = qobject_cast<QMdiSubWindow*>(f.parentWidget());
+            platform::GridControl* grid = &f.Grid();
+            if (close) {
+                child->close();
+                QTRY_VERIFY(child.isNull());
+                grid = &fx.Open(norms::WhResultsWindow).Grid();
+            } else {
+                QTest::mouseClick(f.cmdClear(), Qt::LeftButton);
+            }
+            QCOMPARE(RowTexts(*grid, norms::ResultCapacity),
+                     std::vector<std::vector<std::string>>(norms::ResultCapacity, std::vector<std::string>(11)));
+            const norms::ResultTable& t = fx.ws.WhResults;
+            QCOMPARE(t.ResultRowCount, std::int16_t{0});
+            for (std::size_t r = 0; r < norms::ResultCapacity; ++r) {
+                QVERIFY(t.ResultLabels[r].empty());
+                for (float v : t.ResultValues[r])
+                    QCOMPARE(v, engine::MissingValue);
+            }
         }
     }
 
