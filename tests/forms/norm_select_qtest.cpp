@@ -373,7 +373,11 @@ private slots:
             std::vector<Entry> request;
         };
         const std::vector<Case> cases = {
-            {"the Age cell: the whole row", 1, false, {"", "", "", ""}, {{" 2", true, false}, {" 6", false, true}}},
+            {"the Age cell: the whole row",
+             1,
+             false,
+             {"", "", "", ""},
+             {{" 2", true, false}, {" 6", false, true}}},
             {"the Height cell: the height alone",
              2,
              false,
@@ -468,6 +472,47 @@ private slots:
             const std::size_t z = c.dataCol == 2 ? records::ColZHeight : records::ColZWeight;
             QCOMPARE(slot[z], c.rowStays ? occ[z] : engine::MissingValue);
             QCOMPARE(slot[records::ColAge], c.rowStays ? occ[records::ColAge] : engine::MissingValue);
+        }
+    }
+
+    // Delete All with every row filled: each cell of both grids, the last column and row 3 included, and
+    // every slot emptied, so that Run asks for a response.
+    void deleteAllEmptiesEveryCellAndSlot() {
+        struct Case {
+            norms::WindowId window;
+            std::vector<Click> clicks;
+        };
+        const std::vector<Case> cases = {
+            {norms::SelectHtWindow,
+             {{7, 2, true, 1, 2}, {1, 2, false, 1, 2}, {2, 2, false, 2, 2}, {3, 2, false, 3, 2}}},
+            {norms::SelectWtWindow,
+             {{7, 3, true, 1, 2}, {1, 3, false, 1, 2}, {2, 3, false, 2, 2}, {3, 3, false, 3, 2}}},
+            {norms::SelectWhWindow,
+             {{7, 3, true, 1, 2},
+              {1, 2, false, 1, 2},
+              {1, 3, false, 1, 3},
+              {2, 3, false, 2, 3},
+              {3, 3, false, 3, 3}}},
+        };
+        for (const Case& c : cases) {
+            Fixture fx;
+            frmSelect& d = fx.Open(c.window);
+            for (const Click& k : c.clicks)
+                fx.Place(k.response ? d.GrdResp() : d.GrdPred(), k.dataRow, k.dataCol, k.row, k.col);
+            QCOMPARE(Cell(d.GrdPred(), 3, 0), std::string(" 3"));
+            QVERIFY(!Cell(d.GrdPred(), 3, d.GrdPred().Cols() - 1).empty());
+            QTest::mouseClick(d.cmdDelAll(), Qt::LeftButton);
+            for (platform::GridControl* g : {&d.GrdResp(), &d.GrdPred()})
+                for (int r = 1; r < g->Rows(); ++r)
+                    for (int col = 0; col < g->Cols(); ++col)
+                        QCOMPARE(Cell(*g, r, col), std::string());
+            for (int slot = 0; slot <= norms::ResponseSlot; ++slot) {
+                QCOMPARE(fx.ws.Work.WorkLabels[static_cast<std::size_t>(slot)], std::string());
+                for (float v : fx.ws.Work.WorkOccasions[static_cast<std::size_t>(slot)])
+                    QCOMPARE(v, engine::MissingValue);
+            }
+            QTest::mouseClick(d.cmdRun(), Qt::LeftButton);
+            QCOMPARE(fx.dialogs.Warnings(), std::vector<std::string>{d.Def().MissingResponseMessage});
         }
     }
 

@@ -142,8 +142,8 @@ private slots:
             int occasions, deleted; // the grid row current at Delete Row
         };
         const std::vector<Case> cases = {
-            {norms::NormHt1Window, 4, 4}, {norms::NormWhWindow, 4, 4}, {norms::NormWt2Window, 3, 3},
-            {norms::NormWt1Window, 1, 1}, {norms::NormWhWindow, 4, 1}, {norms::NormHt2Window, 50, 50},
+            {norms::NormHt1Window, 4, 4},  {norms::NormWhWindow, 4, 4},  {norms::NormWt2Window, 3, 3},
+            {norms::NormWt1Window, 1, 1},  {norms::NormWhWindow, 4, 1},  {norms::NormHt2Window, 50, 50},
             {norms::NormWhWindow, 50, 49}, {norms::NormHt1Window, 3, 4}, // below the last occasion: nothing
         };
         for (const Case& c : cases) {
@@ -155,8 +155,6 @@ private slots:
                 occ[i].age = 0.5f + 0.3f * static_cast<float>(i);
             Fixture fx(0);
             ShowIndividual(fx.ws, occ);
-            for (int r = 0; r < 50; ++r)
-                fx.ws.Current.CurrentLabels[static_cast<std::size_t>(r)] = " " + std::to_string(r + 1);
             frmNormSequential& d = fx.Open(c.window);
             const norms::SequentialNormDef& def = *norms::FindSequentialNorm(c.window);
             const int rows = std::min(c.occasions + 1, 50);
@@ -211,7 +209,8 @@ private slots:
             QTest::mouseClick(d.cmdRun(), Qt::LeftButton);
             const norms::ResultTable& t = norms::ResultsOf(fx.ws, def.Results);
             if (left < def.WindowRows) {
-                QCOMPARE(fx.dialogs.Warnings(), std::vector<std::string>{"Not enough data, please try again!"});
+                QCOMPARE(fx.dialogs.Warnings(),
+                         std::vector<std::string>{"Not enough data, please try again!"});
                 continue;
             }
             QVERIFY2(fx.dialogs.Warnings().empty(), what);

@@ -463,8 +463,8 @@ private slots:
         std::vector<raw_data_test::Occasion> fifty;
         for (int i = 0; i < records::CurrentOccasionCapacity; ++i) {
             const float age = 0.5f + 0.3f * static_cast<float>(i);
-            fifty.push_back({age, age < 1 ? 50 + 25 * age : 69 + 6 * age, age < 1 ? 3.5f + 6.5f * age
-                                                                                : 7.5f + 2.6f * age});
+            fifty.push_back({age, age < 1 ? 50 + 25 * age : 69 + 6 * age,
+                             age < 1 ? 3.5f + 6.5f * age : 7.5f + 2.6f * age});
         }
         for (const Case& c : cases) {
             Road road;
@@ -481,10 +481,10 @@ private slots:
                 // Scrolled as a user scrolls to the occasion.
                 data.verticalScrollBar()->setValue(std::max(0, p.occasion - 3));
                 road.ClickData(p.occasion, p.dataCol);
-                QCOMPARE(road.Ws().Pick.PickLabel, " " + std::to_string(p.occasion));
+                QCOMPARE(road.Ws().Pick.PickLabel, std::string(1, ' ').append(std::to_string(p.occasion)));
                 ClickCell(p.response ? sel->GrdResp() : sel->GrdPred(), p.row, p.col);
                 QCOMPARE(Cell(p.response ? sel->GrdResp() : sel->GrdPred(), p.row, 0),
-                         " " + std::to_string(p.occasion));
+                         std::string(1, ' ').append(std::to_string(p.occasion)));
             }
             QTest::mouseClick(sel->cmdRun(), Qt::LeftButton);
             QCOMPARE(road.dialogs.Warnings(), std::vector<std::string>{});
@@ -497,8 +497,10 @@ private slots:
                 const auto& slot = r.NormSelection[i];
                 QCOMPARE(r.NormSelectionLabels[i], e.label);
                 QCOMPARE(slot[engine::SelAge], occ[records::ColAge]);
-                QCOMPARE(slot[engine::SelZHeight], e.height ? occ[records::ColZHeight] : engine::MissingValue);
-                QCOMPARE(slot[engine::SelZWeight], e.weight ? occ[records::ColZWeight] : engine::MissingValue);
+                QCOMPARE(slot[engine::SelZHeight],
+                         e.height ? occ[records::ColZHeight] : engine::MissingValue);
+                QCOMPARE(slot[engine::SelZWeight],
+                         e.weight ? occ[records::ColZWeight] : engine::MissingValue);
             }
             const norms::ResultTable& t = norms::ResultsOf(road.Ws(), sel->Def().Results);
             QCOMPARE(t.ResultRowCount, std::int16_t{1});

@@ -80,7 +80,7 @@ struct Fixture {
                 slot[engine::SelAge] = age - 0.5f * static_cast<float>(3 - s);
                 slot[engine::SelZHeight] = 0.1f;
                 slot[engine::SelZWeight] = 0.2f;
-                r.NormSelectionLabels[static_cast<std::size_t>(s)] = " " + std::to_string(k);
+                r.NormSelectionLabels[static_cast<std::size_t>(s)] = records::OccasionLabel(k);
             }
             r.NormSelectionCount = 4;
             engine::NormResult res;
@@ -262,9 +262,12 @@ private slots:
             int rows, deleted; // the grid row current at Delete Row
         };
         const std::vector<Case> cases = {
-            {norms::HeightResultsWindow, 3, 3}, {norms::WeightResultsWindow, 3, 3},
-            {norms::WhResultsWindow, 3, 3},     {norms::HeightResultsWindow, 1, 1},
-            {norms::HeightResultsWindow, 3, 1}, {norms::WhResultsWindow, 3, 2},
+            {norms::HeightResultsWindow, 3, 3},
+            {norms::WeightResultsWindow, 3, 3},
+            {norms::WhResultsWindow, 3, 3},
+            {norms::HeightResultsWindow, 1, 1},
+            {norms::HeightResultsWindow, 3, 1},
+            {norms::WhResultsWindow, 3, 2},
             {norms::WeightResultsWindow, 3, 4}, // below the last row in use: nothing
             {norms::HeightResultsWindow, norms::ResultCapacity, norms::ResultCapacity},
             {norms::WhResultsWindow, norms::ResultCapacity, norms::ResultCapacity - 1},
@@ -387,8 +390,9 @@ private slots:
             } else {
                 QTest::mouseClick(f.cmdClear(), Qt::LeftButton);
             }
-            QCOMPARE(RowTexts(*grid, norms::ResultCapacity),
-                     std::vector<std::vector<std::string>>(norms::ResultCapacity, std::vector<std::string>(11)));
+            QCOMPARE(
+                RowTexts(*grid, norms::ResultCapacity),
+                std::vector<std::vector<std::string>>(norms::ResultCapacity, std::vector<std::string>(11)));
             const norms::ResultTable& t = fx.ws.WhResults;
             QCOMPARE(t.ResultRowCount, std::int16_t{0});
             for (std::size_t r = 0; r < norms::ResultCapacity; ++r) {
