@@ -177,21 +177,9 @@ private slots:
 
             const bool deletes = c.deleted <= c.occasions;
             const int left = deletes ? c.occasions - 1 : c.occasions;
-            if (deletes) {
-                const auto at = static_cast<std::size_t>(c.deleted - 1);
-                const auto last = static_cast<std::size_t>(c.occasions - 1);
-                shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(at));
-                shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(last),
-                             std::vector<std::string>(static_cast<std::size_t>(def.LastCol + 1)));
-                std::rotate(labels.begin() + static_cast<std::ptrdiff_t>(at),
-                            labels.begin() + static_cast<std::ptrdiff_t>(at + 1),
-                            labels.begin() + static_cast<std::ptrdiff_t>(last + 1));
-                std::rotate(values.begin() + static_cast<std::ptrdiff_t>(at),
-                            values.begin() + static_cast<std::ptrdiff_t>(at + 1),
-                            values.begin() + static_cast<std::ptrdiff_t>(last + 1));
-                labels[last].clear();
-                values[last].fill(engine::MissingValue);
-            }
+            if (deletes)
+                ExpectRowDeleted(shown, labels, values, c.deleted - 1, c.occasions,
+                                 static_cast<std::size_t>(def.LastCol + 1));
             QVERIFY2(texts() == shown, what);
             QVERIFY2(fx.ws.Work.WorkLabels == labels, what);
             QVERIFY2(fx.ws.Work.WorkOccasions == values, what);

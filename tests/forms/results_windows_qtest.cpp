@@ -305,20 +305,8 @@ private slots:
             auto shown = before;
             auto labels = table.ResultLabels;
             auto values = table.ResultValues;
-            if (deletes) {
-                const auto at = static_cast<std::size_t>(c.deleted - 1);
-                const auto last = static_cast<std::size_t>(c.rows - 1);
-                shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(at));
-                shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(last), std::vector<std::string>(11));
-                std::rotate(labels.begin() + static_cast<std::ptrdiff_t>(at),
-                            labels.begin() + static_cast<std::ptrdiff_t>(at + 1),
-                            labels.begin() + static_cast<std::ptrdiff_t>(last + 1));
-                std::rotate(values.begin() + static_cast<std::ptrdiff_t>(at),
-                            values.begin() + static_cast<std::ptrdiff_t>(at + 1),
-                            values.begin() + static_cast<std::ptrdiff_t>(last + 1));
-                labels[last].clear();
-                values[last].fill(engine::MissingValue);
-            }
+            if (deletes)
+                ExpectRowDeleted(shown, labels, values, c.deleted - 1, c.rows, 11);
             QVERIFY2(texts() == shown, what);
             QVERIFY2(f.Table().ResultLabels == labels, what);
             QVERIFY2(f.Table().ResultValues == values, what);
