@@ -37,6 +37,15 @@ protected:
         m_dialogs.Clear();
         return ImportTextFile(Put(bytes), m_db, m_fs, m_dialogs);
     }
+    // A file of tests/records/data imported as File > Import does: the separator found first.
+    ReadOutcome ImportFixture(const std::string& file, FileLayout layout) {
+        const std::string path = std::string(QAVRO_TEST_DATA_DIR) + "/" + file;
+        ClearDatabase(m_db);
+        m_dialogs.Clear();
+        m_fs.LayoutCode = layout;
+        DetectDelimiter(path, m_fs, m_dialogs);
+        return ImportTextFile(path, m_db, m_fs, m_dialogs);
+    }
     void Columns(const std::vector<std::int16_t>& variables) {
         m_fs.ColumnVariable.fill(Unassigned);
         for (size_t i = 0; i < variables.size(); ++i)
@@ -589,13 +598,8 @@ TEST_F(TextFileTest, EveryLineEndEndsARow) {
     for (const auto& c : cases) {
         for (const FileLayout layout : {LayoutHtWt, LayoutLabelled}) {
             Columns({VarId, VarGender, VarAge, VarHeight, VarWeight});
-            const std::string path = Fixture(c.file);
-            ClearDatabase(m_db);
-            m_dialogs.Clear();
-            m_fs.LayoutCode = layout;
-            DetectDelimiter(path, m_fs, m_dialogs);
+            ASSERT_TRUE(ImportFixture(c.file, layout).Succeeded) << c.file;
             ASSERT_EQ(m_fs.Delimiter, c.delimiter) << c.file;
-            ASSERT_TRUE(ImportTextFile(path, m_db, m_fs, m_dialogs).Succeeded) << c.file;
             EXPECT_TRUE(m_dialogs.Log().empty()) << c.file << " " << layout;
             ASSERT_EQ(m_db.OccasionRowCount, static_cast<int>(c.rows.size())) << c.file << " " << layout;
             EXPECT_EQ(Ids(), (std::vector<std::string>{"A1", "B2"})) << c.file << " " << layout;
@@ -658,11 +662,7 @@ TEST_F(TextFileTest, FieldsBeyondTheLayoutAreTold) {
         EXPECT_EQ(m_db.OccasionTable.OccHeight[0], c.firstHeight) << c.name;
     }
     // A spreadsheet's file with a column of notes.
-    ClearDatabase(m_db);
-    m_dialogs.Clear();
-    m_fs.LayoutCode = LayoutHtWt;
-    DetectDelimiter(Fixture("more_fields_than_layout.csv"), m_fs, m_dialogs);
-    ASSERT_TRUE(ImportTextFile(Fixture("more_fields_than_layout.csv"), m_db, m_fs, m_dialogs).Succeeded);
+    ASSERT_TRUE(ImportFixture("more_fields_than_layout.csv", LayoutHtWt).Succeeded);
     EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{"2 " + many + "the first on line 1: 'first visit'."});
     EXPECT_EQ(m_db.OccasionRowCount, 4);
     EXPECT_EQ(m_db.OccasionTable.OccWeight[3], 16.0f);
