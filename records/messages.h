@@ -19,6 +19,10 @@ std::string MsgLineTooLong(long line);
 // After an import: `count` fields of number columns were not numbers, the first `first` on line `line`.
 std::string MsgNotNumbers(int count, long line, const std::string& first);
 
+// After an import: `count` lines held fields beyond the columns of the chosen file type, which were not
+// read; the first such field `first`, on line `line`.
+std::string MsgExtraFields(int count, long line, const std::string& first);
+
 // The question before a save whose column width makes two different IDs one.
 std::string MsgIdsWouldMerge(const std::string& first, const std::string& second, const std::string& written);
 

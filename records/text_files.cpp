@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "engine/types.h"
@@ -17,8 +18,8 @@ namespace records {
 namespace {
 
 // The fields of a labelled line into LineFields by their columns' variables. False when a counted
-// column has no variable.
-bool SplitLabelledLine(std::string_view line, FileState& fs) {
+// column has no variable. With `beyond`, the first field after the counted columns that holds anything.
+bool SplitLabelledLine(std::string_view line, FileState& fs, std::optional<std::string>* beyond = nullptr) {
     ClearLineFields(fs);
     FieldCursor cursor(line, fs.Delimiter, FieldStyle::Spreadsheet);
     for (int i = 0; i < fs.ColumnCount; ++i) {
@@ -27,6 +28,8 @@ bool SplitLabelledLine(std::string_view line, FileState& fs) {
             return false;
         fs.LineFields[variable] = cursor.Next();
     }
+    if (beyond)
+        *beyond = cursor.NextGiven();
     return true;
 }
 
@@ -101,8 +104,8 @@ private:
     bool m_notText = false;
 };
 
-// The fields of number columns that were not numbers: how many, and the first with its line.
-struct NotNumbers {
+// What an import notes to tell the user at its end: how many, and the first field with its line.
+struct FieldNotes {
     int count = 0;
     long line = 0;
     std::string first;
@@ -113,7 +116,7 @@ struct NotNumbers {
             first = field;
         }
     }
-    void Add(const NotNumbers& more) {
+    void Add(const FieldNotes& more) {
         if (more.count > 0 && count == 0) {
             line = more.line;
             first = more.first;
@@ -123,18 +126,27 @@ struct NotNumbers {
 };
 
 // Reads a number column's field into `value`; false for a number the table cannot hold.
-bool TakeNumber(const std::string& field, float& value, NotNumbers& notNumbers, long lineNumber) {
+bool TakeNumber(const std::string& field, float& value, FieldNotes& notNumbers, long lineNumber) {
     const NumberField kind = ReadNumber(field, value);
     if (kind == NumberField::NotNumber)
         notNumbers.Note(field, lineNumber);
     return kind != NumberField::TooLarge;
 }
 
-// ParseLabelledLine, noting the fields of number columns that are not numbers.
-bool ParseLabelledRow(const std::string& line, int row, Database& db, FileState& fs, NotNumbers& notNumbers,
-                      long lineNumber) {
-    if (!SplitLabelledLine(line, fs))
+// A line with fields beyond the layout's columns: its first such field noted.
+void NoteExtraFields(const std::optional<std::string>& beyond, FieldNotes& extraFields, long lineNumber) {
+    if (beyond)
+        extraFields.Note(*beyond, lineNumber);
+}
+
+// ParseLabelledLine, noting the fields of number columns that are not numbers and the fields beyond the
+// named columns.
+bool ParseLabelledRow(const std::string& line, int row, Database& db, FileState& fs, FieldNotes& notNumbers,
+                      FieldNotes& extraFields, long lineNumber) {
+    std::optional<std::string> beyond;
+    if (!SplitLabelledLine(line, fs, &beyond))
         return false;
+    NoteExtraFields(beyond, extraFields, lineNumber);
     OccasionTable& occ = db.OccasionTable;
     const auto given = [&](StandardVariable v) {
         const std::string& f = fs.LineFields[v];
@@ -266,8 +278,8 @@ void DetectDelimiter(const std::string& path, FileState& fs, platform::Dialogs& 
 }
 
 bool ParseLabelledLine(const std::string& line, int row, Database& db, FileState& fs) {
-    NotNumbers ignored;
-    return ParseLabelledRow(line, row, db, fs, ignored, 0);
+    FieldNotes ignored;
+    return ParseLabelledRow(line, row, db, fs, ignored, ignored, 0);
 }
 
 namespace {
@@ -316,7 +328,9 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
     ImportLines reader(path);
     if (!reader.IsOpen())
         return fail(MsgOpenError);
-    NotNumbers notNumbers;
+    FieldNotes notNumbers;
+    // Lines whose fields go on beyond the layout's columns: what those hold is not read.
+    FieldNotes extraFields;
     int row = 0;
     int n = 0;
     bool leftOut = false;
@@ -328,9 +342,10 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
             return fail(reader.FailureMessage(status));
         ClearOccasionRow(occ, row);
         // Noted apart, as a row that does not fit is not kept.
-        NotNumbers rowNotNumbers;
+        FieldNotes rowNotNumbers;
+        FieldNotes rowExtraFields;
         if (labelled) {
-            if (!ParseLabelledRow(line, row, db, fs, rowNotNumbers, reader.LineNumber()))
+            if (!ParseLabelledRow(line, row, db, fs, rowNotNumbers, rowExtraFields, reader.LineNumber()))
                 return fail(MsgOpenError);
         } else {
             FieldCursor cursor(line, fs.Delimiter, FieldStyle::Spreadsheet);
@@ -339,6 +354,7 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
             for (StandardVariable v : FixedColumns(layout))
                 if (!TakeNumber(cursor.Next(), NumberOf(occ, v, row), rowNotNumbers, reader.LineNumber()))
                     return fail(MsgOpenError);
+            NoteExtraFields(cursor.NextGiven(), rowExtraFields, reader.LineNumber());
         }
         // A row without an ID belongs to the individual before it.
         if (occ.OccId[row] != ind.IndId[n] && occ.OccId[row] != "-9") {
@@ -349,6 +365,7 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
             ++n;
         }
         notNumbers.Add(rowNotNumbers);
+        extraFields.Add(rowExtraFields);
         // A missing age comes from the individual's date of birth; a given age is never replaced.
         if (labelled && occ.OccAge[row] == engine::MissingValue) {
             float age = 0;
@@ -367,6 +384,9 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
     // The import goes on with them as missing values, but the user must know it is not what the file holds.
     if (notNumbers.count > 0)
         dialogs.Warn(MsgNotNumbers(notNumbers.count, notNumbers.line, notNumbers.first));
+    // A layout with fewer columns than the file would otherwise lose the rest without a word.
+    if (extraFields.count > 0)
+        dialogs.Warn(MsgExtraFields(extraFields.count, extraFields.line, extraFields.first));
     return ReadOutcome{true, path, true, false};
 }
 

@@ -1084,6 +1084,12 @@ private slots:
         QTest::newRow("header line")
             << "header_comma.csv" << QStringList{"ID", "A1", "B2"}
             << "3 values are not numbers and were read as missing, the first on line 1: 'AGE'.";
+        QTest::newRow("lines ended by a CR alone") << "cr_line_endings.txt" << QStringList{"A1", "B2"} << "";
+        QTest::newRow("mixed line ends") << "mixed_line_endings.txt" << QStringList{"A1", "B2"} << "";
+        QTest::newRow("a column more than the file type")
+            << "more_fields_than_layout.csv" << QStringList{"A1", "B2"}
+            << "2 lines hold more fields than the file type reads; their further fields were left out, the first on "
+               "line 1: 'first visit'.";
     }
     void importReadsSpreadsheetFiles() {
         QFETCH(QString, file);
@@ -1106,14 +1112,21 @@ private slots:
         QCOMPARE(Data()->IdCaption(), " " + Ws().Database.IndividualTable.IndId[0]);
     }
 
-    // A UTF-16 file is refused before anything is cleared: the loaded database stays as it was.
+    // A UTF-16 file, or one with a NUL byte below the lines the separator is found from, is refused before
+    // anything is cleared: the loaded database stays as it was.
+    void importRefusesAFileThatIsNotText_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("UTF-16") << "utf16.csv";
+        QTest::newRow("a NUL byte after the first lines") << "nul_after_first_lines.csv";
+    }
     void importRefusesAFileThatIsNotText() {
+        QFETCH(QString, file);
         Started();
         Open(WriteChildren("kids.qav"));
         const std::string before = Dump(Ws().Database);
         const std::string name = Ws().DatabaseName;
         m_dialogs.Clear();
-        m_files.ScriptPath(std::string(QAVRO_RECORDS_DATA_DIR) + "/utf16.csv");
+        m_files.ScriptPath(std::string(QAVRO_RECORDS_DATA_DIR) + "/" + file.toStdString());
         ModalScript modal;
         modal.Then(ChooseType(records::LayoutHtWt));
         Command(4);
@@ -1125,6 +1138,38 @@ private slots:
         QCOMPARE(Ws().DatabaseName, name);
         QVERIFY(Data());
         QVERIFY(Enabled(3));
+    }
+
+    // The example study imported without its weight column: the heights are read, and the user is told
+    // that the weights were left out instead of finding them missing later.
+    void importTellsOfFieldsBeyondTheFileType() {
+        Started();
+        m_files.ScriptPath(QAVRO_EXAMPLES_DIR "/small_study.txt");
+        ModalScript modal;
+        modal.Then(ChooseType(records::LayoutHt));
+        Command(4);
+        QVERIFY(modal.Done());
+        QCOMPARE(m_dialogs.Warnings(),
+                 std::vector<std::string>{"29 lines hold more fields than the file type reads; their further fields "
+                                          "were left out, the first on line 1: '7.9'."});
+        const records::Database& db = Ws().Database;
+        QCOMPARE(db.IndividualCount, std::int16_t(6));
+        QCOMPARE(db.OccasionRowCount, std::int16_t(29));
+        QCOMPARE(db.OccasionTable.OccHeight[28], 149.0f);
+        QCOMPARE(db.OccasionTable.OccWeight[0], -9.0f);
+        QVERIFY(Data());
+        QCOMPARE(Data()->IdCaption(), std::string(" S01"));
+        // In the layout that reads every column, nothing is said.
+        m_dialogs.Clear();
+        m_dialogs.ScriptAnswer(Answer::Ok);
+        m_files.ScriptPath(QAVRO_EXAMPLES_DIR "/small_study.txt");
+        ModalScript again;
+        again.Then(ChooseType(records::LayoutHtWt));
+        Command(4);
+        QVERIFY(again.Done());
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Overwrite existing data?"});
+        QCOMPARE(m_dialogs.Warnings(), kNone);
+        QCOMPARE(Ws().Database.OccasionTable.OccWeight[0], 7.9f);
     }
 
     void cancelledFileTypeEndsImport() {

@@ -37,6 +37,15 @@ protected:
         m_dialogs.Clear();
         return ImportTextFile(Put(bytes), m_db, m_fs, m_dialogs);
     }
+    // A file of tests/records/data imported as File > Import does: the separator found first.
+    ReadOutcome ImportFixture(const std::string& file, FileLayout layout) {
+        const std::string path = std::string(QAVRO_TEST_DATA_DIR) + "/" + file;
+        ClearDatabase(m_db);
+        m_dialogs.Clear();
+        m_fs.LayoutCode = layout;
+        DetectDelimiter(path, m_fs, m_dialogs);
+        return ImportTextFile(path, m_db, m_fs, m_dialogs);
+    }
     void Columns(const std::vector<std::int16_t>& variables) {
         m_fs.ColumnVariable.fill(Unassigned);
         for (size_t i = 0; i < variables.size(); ++i)
@@ -569,4 +578,102 @@ TEST_F(LongLineTest, TheReadersRefuseALineOverTheLimit) {
     EXPECT_FALSE(ReadSystemFile(Put(std::string(1 << 20, 'x')), m_db, m_fs, labels, m_dialogs).Succeeded);
     EXPECT_EQ(m_dialogs.Warnings(),
               std::vector<std::string>{"Line 1 of the file is longer than 65536 characters, check the data please."});
+}
+
+// Lines ended by a CR alone (older spreadsheet programs), by LF or by CR LF, mixed in one file, are rows.
+TEST_F(TextFileTest, EveryLineEndEndsARow) {
+    struct Case {
+        const char* file;
+        DelimiterKind delimiter;
+        std::vector<SheetRow> rows;
+    };
+    const std::vector<Case> cases = {
+        {"cr_line_endings.txt",
+         DelimComma,
+         {{"A1", "M", 1.5f, 80, 10}, {"A1", "M", 2.5f, 88, 12}, {"B2", "F", 3, 95, 14}}},
+        {"mixed_line_endings.txt",
+         DelimSpace,
+         {{"A1", "M", 1.5f, 80, 10}, {"A1", "M", 2.5f, 88, 12}, {"B2", "F", 3, 95, 14}, {"B2", "F", 4, 101, 16}}},
+    };
+    for (const auto& c : cases) {
+        for (const FileLayout layout : {LayoutHtWt, LayoutLabelled}) {
+            Columns({VarId, VarGender, VarAge, VarHeight, VarWeight});
+            ASSERT_TRUE(ImportFixture(c.file, layout).Succeeded) << c.file;
+            ASSERT_EQ(m_fs.Delimiter, c.delimiter) << c.file;
+            EXPECT_TRUE(m_dialogs.Log().empty()) << c.file << " " << layout;
+            ASSERT_EQ(m_db.OccasionRowCount, static_cast<int>(c.rows.size())) << c.file << " " << layout;
+            EXPECT_EQ(Ids(), (std::vector<std::string>{"A1", "B2"})) << c.file << " " << layout;
+            EXPECT_EQ(m_db.IndividualTable.IndRowCount[1], static_cast<int>(c.rows.size()) - 2) << c.file;
+            const auto& o = m_db.OccasionTable;
+            for (size_t r = 0; r < c.rows.size(); ++r) {
+                EXPECT_EQ(o.OccId[r], c.rows[r].id) << c.file << " row " << r;
+                EXPECT_EQ(o.OccAge[r], c.rows[r].age) << c.file << " row " << r;
+                EXPECT_EQ(o.OccWeight[r], c.rows[r].weight) << c.file << " row " << r;
+            }
+        }
+    }
+    // The messages count lines by every kind of end.
+    ASSERT_TRUE(Import("A,M,1,80,10\rA,M,2,85,11\r\nA,M,x,88,12\r", LayoutHtWt, DelimComma).Succeeded);
+    EXPECT_EQ(m_dialogs.Warnings(),
+              std::vector<std::string>{"1 value is not a number and was read as missing, on line 3: 'x'."});
+    // A CR alone inside a system file's or an import's first lines ends them too.
+    EXPECT_EQ(Detect("a,b\rc,d\re\tf\r"), DelimTab);
+}
+
+// A layout with fewer columns than the file reads the first ones; the user is told, once, how many lines
+// had more and which field was the first left out.
+TEST_F(TextFileTest, FieldsBeyondTheLayoutAreTold) {
+    const std::string many = "lines hold more fields than the file type reads; their further fields were left out, ";
+    const std::string one = "1 line holds more fields than the file type reads; its further fields were left out, ";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        FileLayout layout;
+        DelimiterKind delimiter;
+        std::vector<std::int16_t> columns;
+        std::vector<std::string> warnings;
+        float firstHeight;
+    };
+    const std::vector<Case> cases = {
+        {"the weights of a file read without them",
+         "A1 M 1.5 80 10\nA1 M 2.5 88 12\n", LayoutHt, DelimSpace, {}, {"2 " + many + "the first on line 1: '10'."}, 80},
+        {"one line of several, after empty fields", "A,M,1,80\n\nA,M,2,85,,12,\n", LayoutHt, DelimComma, {},
+         {one + "on line 3: '12'."}, 80},
+        {"a labelled file", "K1\t80\t10\nK1\t81\n", LayoutLabelled, DelimTab, {VarId, VarHeight},
+         {one + "on line 1: '10'."}, 80},
+        {"beyond all seven columns", "K1,F,1,80,10,-9,-9,x\n", LayoutLabelled, DelimComma,
+         {VarId, VarGender, VarAge, VarHeight, VarWeight, VarDob, VarDom}, {one + "on line 1: 'x'."}, 80},
+        {"the weight column of the other order", "A M 1 10 80 extra\n", LayoutWtHt, DelimSpace, {},
+         {one + "on line 1: 'extra'."}, 80},
+        // Empty fields after the last column, as spreadsheets write them, and trailing blanks are no fields.
+        {"empty fields after the columns", "A\tM\t1\t80\t10\t\t\nB,x\t\t\t\t\t \n", LayoutHtWt, DelimTab, {}, {}, 80},
+        {"trailing blanks", "A M 1 80     \n", LayoutHt, DelimSpace, {}, {}, 80},
+        {"an exact fit", "A,M,1,80,10\n", LayoutHtWt, DelimComma, {}, {}, 80},
+        // After the numbers that are not numbers, in the order of the two checks.
+        {"both messages", "A,M,x,80,10\n", LayoutHt, DelimComma, {},
+         {"1 value is not a number and was read as missing, on line 1: 'x'.", one + "on line 1: '10'."}, 80},
+    };
+    for (const auto& c : cases) {
+        if (!c.columns.empty())
+            Columns(c.columns);
+        ASSERT_TRUE(Import(c.bytes, c.layout, c.delimiter).Succeeded) << c.name;
+        EXPECT_EQ(m_dialogs.Warnings(), c.warnings) << c.name;
+        EXPECT_EQ(m_dialogs.Log().size(), c.warnings.size()) << c.name;
+        EXPECT_EQ(m_db.OccasionTable.OccHeight[0], c.firstHeight) << c.name;
+    }
+    // A spreadsheet's file with a column of notes.
+    ASSERT_TRUE(ImportFixture("more_fields_than_layout.csv", LayoutHtWt).Succeeded);
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{"2 " + many + "the first on line 1: 'first visit'."});
+    EXPECT_EQ(m_db.OccasionRowCount, 4);
+    EXPECT_EQ(m_db.OccasionTable.OccWeight[3], 16.0f);
+    // A row beyond the tables is not read, so its fields are not counted.
+    std::string full;
+    for (int k = 0; k < 201; ++k)
+        full.append("P").append(std::to_string(k)).append(",M,1,80,10\n");
+    ASSERT_TRUE(Import(full + "LAST,M,1,80,10,more\n", LayoutHtWt, DelimComma).Succeeded);
+    ASSERT_EQ(m_dialogs.Warnings().size(), 1u);
+    EXPECT_EQ(m_dialogs.Warnings()[0].rfind("Only 201 individuals", 0), 0u);
+    // A failed import tells only why it failed.
+    EXPECT_FALSE(Import("A,M,1,80,10,more\nA,M,1,4e38\n", LayoutHt, DelimComma).Succeeded);
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{kOpenError});
 }
