@@ -173,6 +173,17 @@ private:
         m_files.ScriptPath(path);
         Command(1);
     }
+    // File > Import (command 4) or Save As (2) of `path` in a fixed layout, or in "Other type" with the
+    // columns named; true when the dialogs were all shown.
+    bool ThroughFileType(int command, const std::string& path, int layout, const std::vector<int>& columns = {}) {
+        m_files.ScriptPath(path);
+        ModalScript modal;
+        modal.Then(ChooseType(layout));
+        if (layout == records::LayoutLabelled)
+            modal.Then(NameColumns(columns));
+        Command(command);
+        return modal.Done();
+    }
     frmData* Data() { return frmData::Find(m_main->MdiArea()); }
     bool Enabled(int item) { return m_main->FileItem(item)->isEnabled(); }
 
@@ -900,14 +911,10 @@ private slots:
             WriteText(path, text.toStdString());
         }
         m_dialogs.Clear();
-        m_files.ScriptPath(path);
-        ModalScript modal;
         if (idAndHeight)
-            modal.Then(ChooseType(records::LayoutLabelled)).Then(NameColumns({records::VarId, records::VarHeight}));
+            QVERIFY(ThroughFileType(4, path, records::LayoutLabelled, {records::VarId, records::VarHeight}));
         else
-            modal.Then(ChooseType(records::LayoutHtWt));
-        Command(4);
-        QVERIFY(modal.Done());
+            QVERIFY(ThroughFileType(4, path, records::LayoutHtWt));
         const std::string lead = told.startsWith(" read") ? "The first lines of the file " : "The file ";
         QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{lead + path + told.toStdString()});
         QCOMPARE(Dump(Ws().Database), before);
@@ -948,11 +955,7 @@ private slots:
         QFETCH(QString, told);
         Started();
         const std::string path = std::string(QAVRO_RECORDS_DATA_DIR) + "/" + file.toStdString();
-        m_files.ScriptPath(path);
-        ModalScript modal;
-        modal.Then(ChooseType(records::LayoutHtWt));
-        Command(4);
-        QVERIFY(modal.Done());
+        QVERIFY(ThroughFileType(4, path, records::LayoutHtWt));
         QCOMPARE(m_dialogs.Warnings(), told.isEmpty() ? kNone : std::vector<std::string>{told.toStdString()});
         QCOMPARE(Ws().DatabaseName, path);
         QStringList got;
@@ -977,27 +980,16 @@ private slots:
         Started();
         const std::string source = Path("commas.csv");
         WriteText(source, "A,M,1,80,10\r\nB,F,2,81,11\r\n\"C,\",M,3,82,12\r\nD,F,4,83,13\r\n");
-        m_files.ScriptPath(source);
-        ModalScript importing;
-        importing.Then(ChooseType(records::LayoutHtWt));
-        Command(4);
-        QVERIFY(importing.Done());
+        QVERIFY(ThroughFileType(4, source, records::LayoutHtWt));
         QCOMPARE(Ws().Database.IndividualTable.IndId[2], std::string("C,"));
         const std::string saved = Path("heights.txt");
-        m_files.ScriptPath(saved);
-        ModalScript saving;
-        saving.Then(ChooseType(records::LayoutLabelled)).Then(NameColumns({records::VarId, records::VarHeight}));
-        Command(2);
-        QVERIFY(saving.Done());
+        const std::vector<int> idAndHeight = {records::VarId, records::VarHeight};
+        QVERIFY(ThroughFileType(2, saved, records::LayoutLabelled, idAndHeight));
         QCOMPARE(ReadAll(saved), ReadAll(std::string(QAVRO_RECORDS_DATA_DIR) + "/comma_inside_id.txt"));
         m_dialogs.ScriptAnswer(Answer::No);
         Command(3);
         m_dialogs.Clear();
-        m_files.ScriptPath(saved);
-        ModalScript again;
-        again.Then(ChooseType(records::LayoutLabelled)).Then(NameColumns({records::VarId, records::VarHeight}));
-        Command(4);
-        QVERIFY(again.Done());
+        QVERIFY(ThroughFileType(4, saved, records::LayoutLabelled, idAndHeight));
         QCOMPARE(m_dialogs.Log().size(), std::size_t(0));
         QCOMPARE(Ws().DatabaseName, saved);
         QCOMPARE(Ws().Database.IndividualCount, std::int16_t(4));
