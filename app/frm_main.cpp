@@ -22,6 +22,7 @@
 #include "norms/forms/norm_windows.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "records/labels.h"
+#include "records/merge_file.h"
 
 namespace {
 
@@ -318,7 +319,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     QuitHelp();
-    RemoveScratchFile();
+    records::RemoveScratchFile();
     event->accept();
     emit EndProgram();
 }

@@ -128,9 +128,6 @@ private:
     void SetSaveAsEnabled(bool enabled) override;
     std::string ShownIdCaption() override;
     void ShowIndividual(int k) override;
-    // Where the scratch merge file lives; "" when there is no place for it.
-    std::string ScratchFile();
-    void RemoveScratchFile();
 
     std::unique_ptr<platform::FileDialogs> m_ownFileDialogs;
     platform::FileDialogs& m_fileDialogs;

@@ -12,7 +12,6 @@
 #include "records/file_names.h"
 #include "records/forms/frm_type.h"
 #include "records/merge_file.h"
-#include "records/safe_write.h"
 #include "records/system_file.h"
 #include "records/text_files.h"
 
@@ -187,7 +186,7 @@ void frmMain::FileSaveAs() {
         m_ws.DatabaseChanged = databaseChanged;
         if (!merged)
             return;
-        RemoveScratchFile();
+        records::RemoveScratchFile();
     }
     if (records::IsSystemFileName(path)) {
         records::WriteSystemFile(path, m_ws.Database, m_ws.StandardLabels, m_dialogs);
@@ -287,7 +286,7 @@ void frmMain::FileExit() {
         return;
     platform::WaitCursor wait;
     // The scratch file holds the children's data: it does not outlive the program.
-    RemoveScratchFile();
+    records::RemoveScratchFile();
     // Exit ends at once, without the closing step of the window.
     emit EndProgram();
 }
@@ -308,18 +307,6 @@ void frmMain::ShowIndividualsDialog() {
 }
 
 void frmMain::SetSaveAsEnabled(bool enabled) { m_mnuFileItem[kSaveAs]->setEnabled(enabled); }
-
-std::string frmMain::ScratchFile() {
-    const auto folder = records::PrivateScratchFolder();
-    return folder ? records::ScratchPath(*folder) : std::string();
-}
-
-void frmMain::RemoveScratchFile() {
-    const std::string path = ScratchFile();
-    std::error_code ec;
-    if (!path.empty())
-        std::filesystem::remove(path, ec);
-}
 
 // The raw-data window.
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <unistd.h>
 
 #include "platform/text.h"
 #include "records/fields.h"
@@ -17,7 +18,7 @@ namespace records {
 
 namespace {
 
-constexpr const char* kScratchName = "pppsss";
+constexpr const char* kScratchStem = "pppsss-";
 
 // The scratch file's separator: no written field holds one.
 constexpr DelimiterKind kSeparator = DelimTab;
@@ -58,15 +59,50 @@ void AppendStoredRows(std::string& out, const Database& db, int k) {
         AppendLine(out, ind, k, occ.OccAge[r], occ.OccHeight[r], occ.OccWeight[r], occ.OccMeasureDate[r]);
 }
 
+// The scratch file this process made. A child made by fork inherits its parent's, and must neither use
+// nor remove it. The file holds the children's data: whatever way the program ends normally, it goes.
+struct ScratchClaim {
+    pid_t Owner = 0;
+    std::string Folder;
+    std::string Path;
+    ~ScratchClaim() {
+        if (Owner == ::getpid())
+            ::unlink(Path.c_str());
+    }
+};
+
+ScratchClaim& OwnScratch() {
+    static ScratchClaim claim;
+    return claim;
+}
+
 } // namespace
 
 std::string ScratchPath(std::string_view folder) {
     if (folder.empty())
         return std::string();
-    std::string path(folder);
-    if (path.back() != '/')
-        path += '/';
-    return path + kScratchName;
+    ScratchClaim& claim = OwnScratch();
+    const pid_t self = ::getpid();
+    if (claim.Owner == self && claim.Folder == folder)
+        return claim.Path;
+    // The file in another folder served merges that are over.
+    RemoveScratchFile();
+    const std::optional<std::string> path = CreateOwnFile(std::string(folder), kScratchStem);
+    if (!path)
+        return std::string();
+    claim.Owner = self;
+    claim.Folder = folder;
+    claim.Path = *path;
+    return *path;
+}
+
+void RemoveScratchFile() {
+    ScratchClaim& claim = OwnScratch();
+    if (claim.Owner == ::getpid())
+        ::unlink(claim.Path.c_str());
+    claim.Owner = 0;
+    claim.Folder.clear();
+    claim.Path.clear();
 }
 
 std::string MergeFileText(const Database& db, const CurrentOccasionTable& current) {

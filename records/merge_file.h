@@ -12,9 +12,15 @@
 
 namespace records {
 
-// The scratch file "pppsss" in `folder` (callers pass PrivateScratchFolder(); tests a folder of their own).
-// "" when there is no folder.
+// This running copy's scratch file in `folder` (callers pass PrivateScratchFolder(); tests a folder of their
+// own): "pppsss-" and a random part. Two copies of the program run by one user share the folder, and a merge
+// must read back only what it wrote, so each process makes a file of its own, created exclusively the first
+// time it is asked for and kept until RemoveScratchFile or the process's normal end. "" when there is no
+// folder or no file can be made there. Only the GUI thread calls it.
 std::string ScratchPath(std::string_view folder);
+
+// Removes this process's scratch file, if it has one; the next merge makes a new one.
+void RemoveScratchFile();
 
 // The scratch file's text: one line per occasion row, each ending in CR LF. Every field is followed by a
 // tab; tabs, CRs and LFs inside a text are written as blanks and an empty text as "-9". After the seven

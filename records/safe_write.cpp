@@ -170,6 +170,19 @@ std::string RandomSuffix() {
     return s;
 }
 
+// Creates a new file in `folder` named `stem` and a random part, taken only where no file of that name
+// exists yet, so that the file is nobody else's; its descriptor, or -1.
+int CreateExclusive(int folder, const std::string& stem, mode_t mode, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = stem + RandomSuffix();
+        const int fd =
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 // Creates the temporary file beside the target. Its name keeps only the start of the target's name, so a
 // name near the file system's limit still leaves room for it.
 int CreateTemporary(int folder, const std::string& name, mode_t mode, std::string& temp) {
@@ -178,14 +191,7 @@ int CreateTemporary(int folder, const std::string& name, mode_t mode, std::strin
         --keep;
     std::string stem = ".";
     stem.append(name, 0, keep).append(".");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = stem + RandomSuffix();
-        const int fd =
-            ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+    return CreateExclusive(folder, stem, mode, temp);
 }
 
 } // namespace
@@ -227,6 +233,20 @@ bool ReplaceFile(const std::string& path, std::string_view content, FileAccess a
         return true;
     ::unlinkat(folder, temp.c_str(), 0);
     return false;
+}
+
+std::optional<std::string> CreateOwnFile(const std::string& folder, const std::string& stem) {
+    if (folder.empty())
+        return std::nullopt;
+    const Fd dir = OpenFolder(folder.c_str());
+    if (!dir.Ok())
+        return std::nullopt;
+    std::string name;
+    const int fd = CreateExclusive(dir.Get(), stem, 0600, name);
+    if (fd < 0)
+        return std::nullopt;
+    ::close(fd);
+    return (folder.back() == '/' ? folder : folder + '/') + name;
 }
 
 std::optional<std::string> PrivateScratchFolder() {

@@ -21,6 +21,11 @@ enum class FileAccess {
 // The path is walked one name at a time, so any path the system can open can be saved.
 bool ReplaceFile(const std::string& path, std::string_view content, FileAccess access);
 
+// Creates a new, empty file for the user alone in `folder`, named `stem` followed by a random part, under a
+// name that no file had: the file is the caller's own, whoever else creates files there. Its path, or
+// nothing when it cannot be made.
+std::optional<std::string> CreateOwnFile(const std::string& folder, const std::string& stem);
+
 // The folder for the program's private working files: "qavro" in $XDG_RUNTIME_DIR, else in
 // $XDG_CACHE_HOME, else in ~/.cache (the first that can be made safe), created for the user alone.
 // Nothing when none can.

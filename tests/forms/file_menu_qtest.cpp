@@ -267,12 +267,14 @@ private slots:
     }
     void cleanup() {
         m_main.reset();
-        // A read-only scratch file of one test must not stand in the way of the next.
+        // A read-only scratch file of one test, or a folder in its place, must not stand in the way of the
+        // next, which starts without one as a program does.
         if (const auto folder = records::PrivateScratchFolder()) {
             const std::string scratch = records::ScratchPath(*folder);
             std::error_code ec;
             std::filesystem::remove_all(scratch, ec);
         }
+        records::RemoveScratchFile();
     }
 
     // File > New chosen by keys: Enter is pressed in the menu and released over the value box, which has the
@@ -854,6 +856,52 @@ private slots:
         else
             Command(6);
         QVERIFY(m_dialogs.Log().empty());
+        QVERIFY(!std::filesystem::exists(scratch));
+    }
+
+    // Exit, or the close box, answered Cancel leaves the program as it was: the scratch file of its last
+    // merge stays, byte for byte, until an Exit that goes through takes it.
+    void endingCancelledKeepsTheScratchFile_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Exit") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void endingCancelledKeepsTheScratchFile() {
+        QFETCH(bool, closeBox);
+        frmMain& w = Started();
+        Open(WriteChildren("kids.qav"));
+        EditHeight("82");
+        // Selecting the next child merges the edit: the scratch file is written, the database has changed.
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        frmId* id = Individuals();
+        Choose(id, 1);
+        id->cmdSelect()->click();
+        QCOMPARE(Ws().DatabaseChanged, std::int16_t(1));
+        const auto folder = records::PrivateScratchFolder();
+        QVERIFY(folder);
+        const std::string scratch = records::ScratchPath(*folder);
+        QVERIFY(std::filesystem::exists(scratch));
+        const std::string bytes = ReadAll(scratch);
+        QVERIFY2(bytes.find("\t82.00\t") != std::string::npos, bytes.c_str());
+        const auto end = [&] {
+            if (closeBox)
+                return w.close();
+            w.FileItem(6)->trigger();
+            return true;
+        };
+        QSignalSpy ended(&w, &frmMain::EndProgram);
+        m_dialogs.Clear();
+        m_dialogs.ScriptAnswer(Answer::Cancel);
+        end();
+        QCOMPARE(m_dialogs.Questions(),
+                 std::vector<std::string>{"Exit without saving the modified database?"});
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(w.isVisible());
+        QCOMPARE(ReadAll(scratch), bytes);
+        m_dialogs.ScriptAnswer(Answer::Ok);
+        QVERIFY(end());
+        QCOMPARE(ended.count(), 1);
         QVERIFY(!std::filesystem::exists(scratch));
     }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "files_helper.h"
@@ -242,7 +246,9 @@ TEST_F(MergeTest, AValueThatCannotBeWrittenStopsTheMerge) {
     EXPECT_EQ(m_dialogs.Warnings(),
               std::vector<std::string>{"The weight NaN of individual 'B' cannot be written "
                                        "to the file, please check. The file was not saved."});
-    EXPECT_EQ(records_test::CountEntries(m_dir.Path()), 0);
+    // Only this copy's scratch file, as it was made: nothing was written, no temporary file stays.
+    EXPECT_EQ(records_test::CountEntries(m_dir.Path()), 1);
+    EXPECT_EQ(ReadBytes(path), "");
 }
 
 TEST_F(MergeTest, NoIndividualShownKeepsTheCurrentOnesRows) {
@@ -290,4 +296,83 @@ TEST_F(MergeTest, OccasionsBeyondTheShownFollowTheShownRows) {
     ASSERT_TRUE(Merge());
     EXPECT_EQ(m_db.IndividualTable.IndRowCount[1], 1);
     EXPECT_EQ(m_db.OccasionTable.OccHeight[1], 85.0f);
+}
+
+namespace {
+
+bool IsEmptyPrivateFile(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) == 0600 &&
+           st.st_size == 0;
+}
+
+} // namespace
+
+// Each process has a scratch file of its own, made at the first call and kept until it is removed or the
+// process ends; a process made by fork makes its own and leaves its parent's alone.
+TEST(ScratchPath, AFileOfThisProcesssOwn) {
+    TempDir a, b;
+    const std::string first = ScratchPath(a.Path());
+    EXPECT_EQ(first.rfind(a.Path() + "/pppsss-", 0), 0u) << first;
+    EXPECT_GT(first.size(), a.Path().size() + 8);
+    EXPECT_TRUE(IsEmptyPrivateFile(first));
+    // The same file at every call, also after a merge has replaced it.
+    EXPECT_EQ(ScratchPath(a.Path()), first);
+    platform::ScriptedDialogs dialogs;
+    Database db;
+    ClearDatabase(db);
+    CurrentOccasionTable current;
+    ASSERT_TRUE(WriteMergeFile(first, db, current, dialogs));
+    EXPECT_EQ(ScratchPath(a.Path()), first);
+    EXPECT_EQ(records_test::CountEntries(a.Path()), 1);
+
+    // The file of the folder asked for before goes.
+    const std::string other = ScratchPath(b.Path());
+    EXPECT_EQ(other.rfind(b.Path() + "/pppsss-", 0), 0u) << other;
+    EXPECT_EQ(records_test::CountEntries(a.Path()), 0);
+
+    // A child process of its own.
+    int status = 0;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string own = ScratchPath(b.Path());
+        const bool apart = own != other && IsEmptyPrivateFile(own);
+        RemoveScratchFile();
+        ::_exit(apart && ::access(own.c_str(), F_OK) != 0 ? 0 : 1);
+    }
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // One that ends without removing its file takes it with it all the same, and one that never made a
+    // file of its own takes nothing.
+    for (const bool merges : {true, false}) {
+        const pid_t ending = ::fork();
+        ASSERT_GE(ending, 0);
+        if (ending == 0) {
+            const bool made =
+                !merges || (!ScratchPath(b.Path()).empty() && records_test::CountEntries(b.Path()) == 2);
+            std::exit(made ? 0 : 1);
+        }
+        ASSERT_EQ(::waitpid(ending, &status, 0), ending);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(records_test::CountEntries(b.Path()), 1) << merges;
+    }
+    EXPECT_EQ(ScratchPath(b.Path()), other);
+    EXPECT_TRUE(::access(other.c_str(), F_OK) == 0);
+    EXPECT_EQ(records_test::CountEntries(b.Path()), 1);
+
+    // Removed, it is made again at the next call.
+    RemoveScratchFile();
+    EXPECT_EQ(records_test::CountEntries(b.Path()), 0);
+    EXPECT_TRUE(IsEmptyPrivateFile(ScratchPath(b.Path())));
+    RemoveScratchFile();
+    EXPECT_EQ(records_test::CountEntries(b.Path()), 0);
+
+    // No folder, or one that cannot hold it: no path, and a merge to it fails with the write message.
+    EXPECT_EQ(ScratchPath(""), "");
+    EXPECT_EQ(ScratchPath(b.File("missing")), "");
+    EXPECT_FALSE(WriteMergeFile(ScratchPath(b.File("missing")), db, current, dialogs));
+    EXPECT_EQ(dialogs.Warnings(),
+              std::vector<std::string>{"Error occurred trying to close file, please retry."});
+    EXPECT_EQ(records_test::CountEntries(b.Path()), 0);
 }

@@ -205,7 +205,7 @@ TEST(ReplaceFile, PermissionsOfTheReplacedFile) {
 
     // The scratch file holds the children's data: only the user may read it.
     const std::string scratch = ScratchPath(dir.Path());
-    EXPECT_EQ(scratch, dir.Path() + "/pppsss");
+    EXPECT_EQ(ModeOf(scratch), 0600u);
     platform::ScriptedDialogs dialogs;
     CurrentOccasionTable current;
     ASSERT_TRUE(WriteMergeFile(scratch, Sample(2), current, dialogs));
@@ -525,4 +525,143 @@ TEST(ReplaceFile, NewFilesFollowTheUmaskWhichStaysAsItIs) {
     ::umask(saved);
     EXPECT_EQ(ModeOf(dir.File("new.txt")), 0640u);
     EXPECT_EQ(ModeOf(dir.File("private")), 0600u);
+}
+
+namespace {
+
+// Every entry under `folder`, folders and links included, with its path from there.
+std::vector<std::string> Tree(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(e.path().lexically_relative(folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Makes `folder` the current folder for its lifetime.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) : m_saved(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(m_saved); }
+
+private:
+    std::filesystem::path m_saved;
+};
+
+// What the system file writer puts in a plain new file, to compare a save through links with.
+std::string SystemFileBytes(const Database& db, const std::string& folder) {
+    LabelSet labels;
+    InitColumnLabels(labels);
+    platform::ScriptedDialogs dialogs;
+    const std::string plain = folder + "/plain.qav";
+    EXPECT_TRUE(WriteSystemFile(plain, db, labels, dialogs));
+    std::string bytes = ReadBytes(plain);
+    std::filesystem::remove(plain);
+    return bytes;
+}
+
+} // namespace
+
+// A folder on the way that does not exist is not made: every writer fails with its message, and nothing
+// appears, neither the folder nor the file, whether the path is absolute or relative, or goes through a
+// link to a folder that is not there.
+TEST(ReplaceFile, AMissingFolderOnTheWayCreatesNothing) {
+    const Database db = Sample(2);
+    for (const auto& w : Writers()) {
+        TempDir dir;
+        ASSERT_EQ(::symlink("nowhere", dir.File("dangling").c_str()), 0);
+        CurrentFolder here(dir.Path());
+        for (const std::string& path : {dir.File("missing/data.qav"), dir.File("missing/deeper/data.qav"),
+                                        std::string("missing/data.qav"), dir.File("dangling/data.qav"),
+                                        std::string("dangling/deeper/data.qav")}) {
+            platform::ScriptedDialogs dialogs;
+            EXPECT_FALSE(w.write(path, db, dialogs)) << w.name << " " << path;
+            EXPECT_EQ(dialogs.Warnings(), std::vector<std::string>{kCloseError}) << w.name << " " << path;
+            EXPECT_EQ(Tree(dir.Path()), std::vector<std::string>{"dangling"}) << w.name << " " << path;
+        }
+    }
+}
+
+// A link whose target is written relative to it leads from the link's own folder, never from the current
+// one: the target is replaced, the link stays, and the current folder gets nothing, even where the
+// link's text would name a file or a folder from there too.
+TEST(ReplaceFile, ARelativeLinkLeadsFromItsOwnFolder) {
+    TempDir dir;
+    for (const char* folder : {"a", "b", "c", "c/b", "c/d"})
+        ASSERT_TRUE(std::filesystem::create_directory(dir.File(folder)));
+    const Database db = Sample(2);
+    const std::string want = SystemFileBytes(db, dir.Path());
+    LabelSet labels;
+    InitColumnLabels(labels);
+    struct Case {
+        std::string link, text, target;
+    };
+    const std::vector<Case> cases = {{"a/same.qav", "real.qav", "a/real.qav"},
+                                     {"a/up.qav", "../b/real.qav", "b/real.qav"},
+                                     {"a/around.qav", "./../a/../b/other.qav", "b/other.qav"}};
+    for (const auto& c : cases)
+        ASSERT_EQ(::symlink(c.text.c_str(), dir.File(c.link).c_str()), 0);
+    // From c/d, "real.qav" would be c/d/real.qav and "../b/real.qav" c/b/real.qav.
+    CurrentFolder here(dir.File("c/d"));
+    for (const auto& c : cases) {
+        for (const std::string& save : {dir.File(c.link), "../../" + c.link}) {
+            WriteBytes(dir.File(c.target), "old");
+            platform::ScriptedDialogs dialogs;
+            EXPECT_TRUE(WriteSystemFile(save, db, labels, dialogs)) << save;
+            EXPECT_TRUE(dialogs.Log().empty()) << save;
+            EXPECT_EQ(ReadBytes(dir.File(c.target)), want) << save;
+            EXPECT_TRUE(IsLink(dir.File(c.link))) << save;
+            EXPECT_EQ(std::filesystem::read_symlink(dir.File(c.link)).string(), c.text) << save;
+            EXPECT_EQ(Tree(dir.File("c")), (std::vector<std::string>{"b", "d"})) << save;
+        }
+    }
+    EXPECT_EQ(Tree(dir.File("a")),
+              (std::vector<std::string>{"around.qav", "real.qav", "same.qav", "up.qav"}));
+    EXPECT_EQ(Tree(dir.File("b")), (std::vector<std::string>{"other.qav", "real.qav"}));
+}
+
+// A save through a chain of the user's own links replaces the file at the chain's end, each link read from
+// its own folder, whether it is written absolute or relative; the links stay links, and files that a link
+// followed from the wrong folder would reach keep what they hold. A chain that never ends is refused.
+TEST(ReplaceFile, AChainOfLinksLeadsToTheFileAtItsEnd) {
+    TempDir dir;
+    for (const char* folder : {"a", "b", "c"})
+        ASSERT_TRUE(std::filesystem::create_directory(dir.File(folder)));
+    // a/first -> ../b/second -> <dir>/c/third -> real.qav (in c)
+    ASSERT_EQ(::symlink("../b/second", dir.File("a/first").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.File("c/third").c_str(), dir.File("b/second").c_str()), 0);
+    ASSERT_EQ(::symlink("real.qav", dir.File("c/third").c_str()), 0);
+    ASSERT_EQ(::symlink("loop2", dir.File("loop1").c_str()), 0);
+    ASSERT_EQ(::symlink("loop1", dir.File("loop2").c_str()), 0);
+    for (const char* decoy : {"real.qav", "a/real.qav", "b/real.qav", "a/third", "second"})
+        WriteBytes(dir.File(decoy), "decoy");
+    const Database db = Sample(2);
+    const std::string want = SystemFileBytes(db, dir.Path());
+    LabelSet labels;
+    InitColumnLabels(labels);
+    const std::vector<std::string> before = Tree(dir.Path());
+    CurrentFolder here(dir.Path());
+    // Three links, then two.
+    for (const char* save : {"a/first", "b/second"}) {
+        WriteBytes(dir.File("c/real.qav"), "old");
+        platform::ScriptedDialogs dialogs;
+        EXPECT_TRUE(WriteSystemFile(dir.File(save), db, labels, dialogs)) << save;
+        EXPECT_TRUE(dialogs.Log().empty()) << save;
+        EXPECT_EQ(ReadBytes(dir.File("c/real.qav")), want) << save;
+        for (const char* link : {"a/first", "b/second", "c/third"})
+            EXPECT_TRUE(IsLink(dir.File(link))) << save << ": " << link;
+        for (const char* decoy : {"real.qav", "a/real.qav", "b/real.qav", "a/third", "second"})
+            EXPECT_EQ(ReadBytes(dir.File(decoy)), "decoy") << save << ": " << decoy;
+        std::vector<std::string> after = before;
+        after.push_back("c/real.qav");
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(Tree(dir.Path()), after) << save;
+    }
+    std::filesystem::remove(dir.File("c/real.qav"));
+    platform::ScriptedDialogs dialogs;
+    EXPECT_FALSE(WriteSystemFile(dir.File("loop1"), db, labels, dialogs));
+    EXPECT_EQ(dialogs.Warnings(), std::vector<std::string>{kCloseError});
+    EXPECT_EQ(Tree(dir.Path()), before);
 }

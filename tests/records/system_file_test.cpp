@@ -270,6 +270,55 @@ TEST_F(SystemFileTest, AnEmptyIdIsWrittenAsMissing) {
     EXPECT_EQ(Ids(), (std::vector<std::string>{"-9", "B"}));
 }
 
+// One individual without an ID whose data stand in its first row alone is a file with data, not an empty
+// one: the tab import reads it, and the system file saved from it opens with the same row. Each of the
+// row's values is, in turn, its only datum.
+TEST_F(SystemFileTest, OneIndividualWithoutAnIdWhoseDataStandInItsFirstRow) {
+    struct Case {
+        std::string text;
+        std::string gender;
+        float age, height, weight;
+        int rows;
+    };
+    const std::vector<Case> cases = {
+        {"-9\tF\t2\t90\t13", "F", 2, 90, 13, 1},
+        {"-9\tF\t2\t90\t13\r\n", "F", 2, 90, 13, 1},
+        {"-9\tF\t2\t90\t13\r\n-9\t-9\t-9\t-9\t-9\r\n-9\t-9\t-9\t-9\t-9\r\n", "F", 2, 90, 13, 3},
+        {"-9\tm\t-9\t-9\t-9\n", "m", -9, -9, -9, 1},
+        {"-9\t-9\t0.5\t-9\t-9\n", "-9", 0.5f, -9, -9, 1},
+        {"-9\t-9\t-9\t61.5\t-9\n-9\t-9\t-9\t-9\t-9\n", "-9", -9, 61.5f, -9, 2},
+        {"-9\t-9\t-9\t-9\t7.25\n", "-9", -9, -9, 7.25f, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string import = m_dir.File("one.txt");
+        WriteBytes(import, c.text);
+        FileState fs;
+        fs.LayoutCode = LayoutHtWt;
+        m_dialogs.Clear();
+        DetectDelimiter(import, fs, m_dialogs);
+        ASSERT_EQ(fs.Delimiter, DelimTab) << c.text;
+        ClearDatabase(m_db);
+        ASSERT_TRUE(ImportTextFile(import, m_db, fs, m_dialogs).Succeeded) << c.text;
+        EXPECT_TRUE(m_dialogs.Log().empty()) << c.text;
+        const std::string saved = m_dir.File("one.qav");
+        ASSERT_TRUE(WriteSystemFile(saved, m_db, m_labels, m_dialogs)) << c.text;
+        for (const char* road : {"import", "system file"}) {
+            if (std::string(road) == "system file") {
+                ASSERT_TRUE(Read(ReadBytes(saved)).Succeeded) << c.text;
+            }
+            EXPECT_TRUE(m_dialogs.Log().empty()) << road << " " << c.text;
+            EXPECT_EQ(Ids(), std::vector<std::string>{"-9"}) << road << " " << c.text;
+            EXPECT_EQ(m_db.OccasionRowCount, c.rows) << road << " " << c.text;
+            EXPECT_EQ(m_db.IndividualTable.IndRowCount[0], c.rows) << road << " " << c.text;
+            const auto& o = m_db.OccasionTable;
+            EXPECT_EQ(o.OccGender[0], c.gender) << road << " " << c.text;
+            EXPECT_EQ(o.OccAge[0], c.age) << road << " " << c.text;
+            EXPECT_EQ(o.OccHeight[0], c.height) << road << " " << c.text;
+            EXPECT_EQ(o.OccWeight[0], c.weight) << road << " " << c.text;
+        }
+    }
+}
+
 TEST_F(SystemFileTest, NumbersWiderThanTheirColumnAreWrittenWhole) {
     Fill(m_db, {{"W", "M", -123.45f, 12345.678f, 1e7f, "-9", "-9"},
                 {"W", "M", 99.99f, 99999.99f, 3e38f, "-9", "-9"}});
