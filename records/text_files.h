@@ -24,8 +24,9 @@ bool ParseLabelledLine(const std::string& line, int row, Database& db, FileState
 // The export's text in the layout fs.LayoutCode: one fixed-width line per occasion row, ending in CR LF.
 std::string ExportText(const Database& db, FileState& fs);
 
-// Replaces the file at path with the export. False after telling the user it failed; the old file is then
-// untouched.
+// Replaces the file at path with the export. Asks first where the file would change a text, or where a
+// comma in its first lines could pass for the separator. False after telling the user it failed, or when
+// the user cancels; the old file is then untouched.
 bool ExportTextFile(const std::string& path, const Database& db, FileState& fs, platform::Dialogs& dialogs);
 
 // Occasion row `row` into fs.LineFields as texts, by variable.
