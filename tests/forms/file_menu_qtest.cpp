@@ -260,6 +260,69 @@ private:
         QVERIFY(modal.Done());
     }
 
+    // The text of a raw-data grid cell; the current cell stays.
+    std::string DataCell(int row, int col) {
+        platform::GridControl* grid = Data()->GridControl();
+        const std::int16_t r = grid->Row(), c = grid->Col();
+        records::SetGridCell(*grid, static_cast<std::int16_t>(row), static_cast<std::int16_t>(col));
+        const std::string t = grid->Text();
+        records::SetGridCell(*grid, r, c);
+        return t;
+    }
+
+    // Every key typed into the raw-data grid is refused with `message`, once for each key: no cell editor
+    // opens, and the cell and the value box stay empty.
+    void KeysAreRefused(const QString& keys, const std::string& message) {
+        platform::GridControl* grid = Data()->GridControl();
+        const std::int16_t row = grid->Row(), col = grid->Col();
+        for (const QChar key : keys) {
+            m_dialogs.Clear();
+            QTest::keyClicks(grid, QString(key));
+            QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{message});
+            QVERIFY(!Data()->CellEditor()->isVisible());
+            QCOMPARE(DataCell(row, col), std::string());
+            QCOMPARE(Data()->ValueBox()->text(), QString());
+        }
+    }
+
+    // The roads of the issue into a window that shows nobody: a click on the age, height and weight cells of
+    // occasion 1 with a value typed into each and Enter, then the keys alone. Nothing is taken anywhere.
+    void TypingIntoNobodyIsRefused(const std::string& message) {
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        platform::GridControl* grid = Data()->GridControl();
+        const std::pair<int, QString> byMouse[] = {{1, "3"}, {2, "95"}, {3, "14"}};
+        for (const auto& [col, typed] : byMouse) {
+            m_dialogs.Clear();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(*grid, 1, col));
+            QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{message});
+            KeysAreRefused(typed, message);
+            if (QTest::currentTestFailed())
+                return;
+            m_dialogs.Clear();
+            QTest::keyClick(grid, Qt::Key_Return);
+            QCOMPARE(m_dialogs.Warnings(), kNone);
+            QCOMPARE(grid->Row(), std::int16_t(2));
+        }
+        // By the keys alone: Tab from the value box to the grid, an age, Enter, Right and a height.
+        Data()->ValueBox()->setFocus();
+        for (int i = 0; i < 20 && QApplication::focusWidget() != grid; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        m_dialogs.Clear();
+        records::SetGridCell(*grid, 1, 1);
+        KeysAreRefused("23", message);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->Row(), std::int16_t(2));
+        QCOMPARE(grid->Col(), std::int16_t(2));
+        KeysAreRefused("104", message);
+        for (int row = 1; row <= 2; ++row)
+            for (int col = 1; col <= 7; ++col)
+                QCOMPARE(DataCell(row, col), std::string());
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(0));
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid() && m_runtime.isValid());
@@ -307,6 +370,74 @@ private slots:
         // Arrows pressed in the box still move the current cell, once each.
         QTest::keyClick(box, Qt::Key_Down);
         QCOMPARE(Data()->Grid().Row(), std::int16_t(row + 1));
+    }
+
+    // File > New shows nobody: until an ID is selected the grid takes no value, so none stands in a cell that
+    // the file would not hold. Then the README's road: Add ID, Select ID, and the values typed are saved.
+    void aNewDatabaseTakesNoValueBeforeAnIdIsSelected() {
+        Started();
+        Command(0);
+        QVERIFY(Data());
+        TypingIntoNobodyIsRefused("Please enter 'ID' and 'Gender' first!");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(Ws().DataChanged, std::int16_t(0));
+        frmId* id = Individuals();
+        Add(id, "K1");
+        id->reject();
+        const std::string first = Path("first.qav");
+        std::filesystem::remove(first);
+        m_files.ScriptPath(first);
+        Command(2);
+        const records::Database k1 = DatabaseOf({Child{"K1", "-9", "-9", {{}}}});
+        QCOMPARE(DumpOfFile(first), Dump(k1));
+
+        id = Individuals();
+        Choose(id, 0);
+        id->cmdSelect()->click();
+        QCOMPARE(Data()->IdCaption(), std::string(" K1"));
+        ModalScript modal;
+        modal.Then(ChooseGender(true));
+        Data()->Button(QStringLiteral("Gender"))->click();
+        QVERIFY(modal.Done());
+        m_dialogs.Clear();
+        for (const auto& [col, typed] : {std::pair<int, QString>{1, "3"}, {2, "95"}, {3, "14"}}) {
+            TypeIntoCell(1, col, typed);
+            QTest::keyClick(Data()->CellEditor(), Qt::Key_Return);
+        }
+        QCOMPARE(DataCell(1, 1), std::string("    3.00"));
+        QCOMPARE(DataCell(1, 2), std::string("95.00"));
+        QCOMPARE(DataCell(1, 3), std::string("14.00"));
+        const std::string second = Path("second.qav");
+        std::filesystem::remove(second);
+        m_files.ScriptPath(second);
+        Command(2);
+        QCOMPARE(DumpOfFile(second), Dump(DatabaseOf({Child{"K1", "M", "-9", {{3, 95, 14}}}})));
+    }
+
+    // The window the Norms menu opens after Remove ID of the shown child shows nobody either: nothing typed
+    // into it is taken, and Close writes the others' rows as they are.
+    void theEmptyWindowAfterRemoveIdTakesNoValue() {
+        Started();
+        const std::string own = WriteChildren("kids.qav");
+        const std::string expected = DumpOfFile(WriteChildren("expected.qav", {kChildren[1], kChildren[2]}));
+        Open(own);
+        frmId* id = Individuals();
+        Remove(id, 0);
+        id->reject();
+        QVERIFY(!Data());
+        m_dialogs.Clear();
+        m_main->mnuNormLItem_Click(3);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Please enter 'ID' and 'Gender'!"});
+        QVERIFY(Data());
+        TypingIntoNobodyIsRefused("Please enter 'ID' and 'Gender' first!");
+        if (QTest::currentTestFailed())
+            return;
+        m_dialogs.Clear();
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        Command(3);
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Save changes to " + own + "?"});
+        QCOMPARE(DumpOfFile(own), expected);
     }
 
     void openShowsTheFirstIndividual() {
