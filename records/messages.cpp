@@ -45,6 +45,12 @@ std::string MsgNeighboursWouldMerge(const std::string& first, const std::string&
            "save anyway?";
 }
 
+std::string MsgCommaWritten(const std::string& what, const std::string& text) {
+    return "The " + what + " '" + text +
+           "' holds a comma, which in the first lines of this file can pass for the separator between fields, so "
+           "the file may not be read back as saved. Do you want to save anyway?";
+}
+
 std::string MsgReadInPart(int individuals, int occasions) {
     return "Only " + std::to_string(individuals) + (individuals == 1 ? " individual" : " individuals") + " with " +
            std::to_string(occasions) + " occasions could be read, as the database holds at most " +

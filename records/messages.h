@@ -32,6 +32,10 @@ std::string MsgBlankWritten(const std::string& what, const std::string& text, co
 // The question before a save whose reader would take two neighbouring individuals for one.
 std::string MsgNeighboursWouldMerge(const std::string& first, const std::string& second);
 
+// The question before an export whose first lines, through the comma in the `what` (ID or gender)
+// `text`, would not be read as blank-separated.
+std::string MsgCommaWritten(const std::string& what, const std::string& text);
+
 // A read that filled the tables before the end of the file.
 std::string MsgReadInPart(int individuals, int occasions);
 

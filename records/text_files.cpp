@@ -11,6 +11,7 @@
 #include "records/messages.h"
 #include "records/reading.h"
 #include "records/safe_write.h"
+#include "records/separators.h"
 #include "records/write_checks.h"
 
 namespace records {
@@ -189,53 +190,20 @@ bool NulLinesFollow(ImportLines& lines) {
 
 namespace {
 
-// The line with every enclosed field that starts a field (after a tab, a comma or the line's start) made
-// one run of 'x': what the quotes hold separates nothing.
-std::string WithoutQuotedFields(std::string line) {
-    bool fieldStart = true;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"' && fieldStart) {
-            if (const auto after = EnclosedFieldEnd(line, i, ",\t")) {
-                std::fill(line.begin() + static_cast<std::ptrdiff_t>(i),
-                          line.begin() + static_cast<std::ptrdiff_t>(*after), 'x');
-                i = *after - 1;
-                fieldStart = false;
-                continue;
-            }
-        }
-        if (c == ',' || c == '\t')
-            fieldStart = true;
-        else if (c != ' ')
-            fieldStart = false;
-    }
-    return line;
-}
-
-// A blank separates fields when it lies between two fields and no comma stands beside its run of blanks:
-// the blanks after or before a comma belong to the comma.
-bool BlankSeparates(std::string_view line) {
-    for (size_t a = line.find(' '); a != std::string_view::npos; a = line.find(' ', a)) {
-        const size_t b = std::min(line.find_first_not_of(' ', a), line.size());
-        if (a > 0 && b < line.size() && line[a - 1] != ',' && line[b] != ',')
-            return true;
-        a = b;
-    }
-    return false;
-}
-
 void DetectDelimiterFromLines(const std::string& path, FileState& fs, platform::Dialogs& dialogs) {
     ImportLines lines(path);
-    std::string examined;
+    std::vector<std::string> examined;
     LineReader::Status failure = lines.IsOpen() ? LineReader::Status::Line : LineReader::Status::Error;
-    for (int i = 0; i < 3 && failure == LineReader::Status::Line; ++i) {
+    // Blank lines are passed over, as the import skips them.
+    while (failure == LineReader::Status::Line && examined.size() < SeparatorLines) {
         std::string line;
         const LineReader::Status status = lines.Next(line);
         if (status == LineReader::Status::Error || status == LineReader::Status::TooLong)
             failure = status;
         if (status != LineReader::Status::Line)
             break;
-        examined = std::move(line);
+        if (ExaminedLine(line))
+            examined.push_back(std::move(line));
     }
     if (failure != LineReader::Status::Line) {
         fs.ReadFailed = 1;
@@ -249,18 +217,14 @@ void DetectDelimiterFromLines(const std::string& path, FileState& fs, platform::
         dialogs.Warn(MsgNotText);
         return;
     }
-    examined = WithoutQuotedFields(std::move(examined));
-    // A separator counts only when something follows it on the line.
-    const auto inside = [&](char c) {
-        const size_t p = examined.find(c);
-        return p != std::string::npos && p + 1 < examined.size();
-    };
-    if (BlankSeparates(examined))
-        fs.Delimiter = DelimSpace;
-    if (inside('\t'))
-        fs.Delimiter = DelimTab;
-    if (fs.Delimiter == DelimNone && inside(','))
-        fs.Delimiter = DelimComma;
+    // So is a file whose separator cannot be told, or is one the import does not have.
+    const SeparatorVerdict verdict = FindSeparator(examined, fs);
+    if (verdict.finding == SeparatorFinding::Semicolons || verdict.finding == SeparatorFinding::Ambiguous) {
+        fs.ReadFailed = 1;
+        dialogs.Warn(SeparatorMessage(verdict, path));
+        return;
+    }
+    fs.Delimiter = verdict.delimiter;
 }
 
 } // namespace
@@ -455,6 +419,54 @@ std::string ExportText(const Database& db, FileState& fs) {
     return out;
 }
 
+namespace {
+
+// The export's fields are found at blanks, and the import must tell so from its first lines: an ID or
+// gender with a comma there can make them read as well, or better, with commas. The user is asked then,
+// naming the first such text. False when the user cancels.
+bool ConfirmSeparatorReadsBack(const std::string& text, const Database& db, const FileState& fs,
+                               WrittenTexts which, platform::Dialogs& dialogs) {
+    if (LayoutVariables(fs).size() < 2)
+        return true;
+    std::vector<std::string> examined;
+    std::vector<int> rows;
+    size_t from = 0;
+    for (int r = 0; examined.size() < SeparatorLines && from < text.size(); ++r) {
+        const size_t end = std::min(text.find("\r\n", from), text.size());
+        std::string line = text.substr(from, end - from);
+        from = end + 2;
+        if (!ExaminedLine(line))
+            continue;
+        examined.push_back(std::move(line));
+        rows.push_back(r);
+    }
+    if (examined.empty())
+        return true;
+    const SeparatorVerdict verdict = FindSeparator(examined, fs);
+    if (verdict.finding == SeparatorFinding::Found && verdict.delimiter == DelimSpace)
+        return true;
+    const std::vector<const std::string*> ids = RowIds(db);
+    std::string what = "ID";
+    std::string named = WrittenText(*ids[static_cast<size_t>(rows.front())]);
+    for (int r : rows) {
+        const std::string id = WrittenText(*ids[static_cast<size_t>(r)]);
+        const std::string gender = WrittenText(db.OccasionTable.OccGender[r]);
+        if (which.id && id.find(',') != std::string::npos) {
+            named = id;
+            break;
+        }
+        if (which.gender && gender.find(',') != std::string::npos) {
+            what = "gender";
+            named = gender;
+            break;
+        }
+    }
+    const std::string question = MsgCommaWritten(what, named);
+    return dialogs.Ask(question, platform::Buttons::OkCancel) == platform::Answer::Ok;
+}
+
+} // namespace
+
 bool ExportTextFile(const std::string& path, const Database& db, FileState& fs, platform::Dialogs& dialogs) {
     return WriteGuarded(dialogs, [&] {
         // What the layout writes: a value of a column it leaves out is no reason to refuse the save.
@@ -479,7 +491,10 @@ bool ExportTextFile(const std::string& path, const Database& db, FileState& fs, 
         }
         if (!RowsWritable(db, which, dialogs) || !ConfirmWrittenTexts(db, texts, dialogs))
             return false;
-        return ReplaceFileOrWarn(path, ExportText(db, fs), FileAccess::Shared, dialogs);
+        const std::string text = ExportText(db, fs);
+        if (!ConfirmSeparatorReadsBack(text, db, fs, texts, dialogs))
+            return false;
+        return ReplaceFileOrWarn(path, text, FileAccess::Shared, dialogs);
     });
 }
 

@@ -313,19 +313,25 @@ TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
         succeeded[1] += merged;
         CheckSaid(dialogs, merged, db, what + " merge");
 
+        // The layout first, as File > Import asks for it: the separator is told in it.
+        gen.RandomLayout(fs);
         dialogs.Clear();
         DetectDelimiter(path, fs, dialogs);
-        // Only a line over the limit among the first three, or a NUL byte, stops the detection.
+        // Only a line over the limit among the first lines, a NUL byte, semicolons or a separator that
+        // cannot be told stops the detection.
         ASSERT_EQ(dialogs.Log().size(), fs.ReadFailed == 1 ? 1u : 0u) << what;
         if (fs.ReadFailed == 1) {
             const std::string message = dialogs.Warnings()[0];
-            ASSERT_TRUE(message.rfind("Line ", 0) == 0 || message.rfind("The file holds NUL bytes", 0) == 0)
+            ASSERT_TRUE(message.rfind("Line ", 0) == 0 || message.rfind("The file holds NUL bytes", 0) == 0 ||
+                        message == "The file " + path + " has semicolons between its fields, which QAVRO does not "
+                                   "read, so it was not imported. Save it with commas or tabs between the fields and "
+                                   "a point as the decimal mark (1.5, not 1,5), then import it again." ||
+                        message.rfind("The first lines of the file " + path + " read as well with ", 0) == 0)
                 << what << ": " << message;
         }
         ASSERT_EQ(fs.Delimiter == DelimNone || fs.ReadFailed == 0, true) << what;
         ASSERT_GE(fs.Delimiter, DelimNone);
         ASSERT_LE(fs.Delimiter, DelimComma);
-        gen.RandomLayout(fs);
         if (gen.Below(4) == 0)
             fs.Delimiter = static_cast<DelimiterKind>(gen.Below(4));
         dialogs.Clear();
