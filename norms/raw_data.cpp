@@ -170,14 +170,14 @@ bool ShowIndividual(Workspace& ws, platform::Grid& grid, DataLabels& labels, pla
     return true;
 }
 
-void StoreCellValue(Workspace& ws, platform::Grid& grid, platform::Dialogs& dialogs, std::int16_t row,
+bool StoreCellValue(Workspace& ws, platform::Grid& grid, platform::Dialogs& dialogs, std::int16_t row,
                     std::int16_t col, const std::string& typed) {
     if (row < 1 || row > records::CurrentOccasionCapacity || !IsDataColumn(col))
-        return;
-    const std::int16_t savedRow = grid.Row();
-    const std::int16_t savedCol = grid.Col();
-    grid.SetRow(row);
-    grid.SetCol(col);
+        return false;
+    // Only the shown individual's rows go back into the database: with nobody shown a value would stand in
+    // the grid and be gone at the next merge.
+    if (!ws.Current.IndividualShown)
+        return false;
 
     std::string t = typed;
     std::string mark;
@@ -185,39 +185,61 @@ void StoreCellValue(Workspace& ws, platform::Grid& grid, platform::Dialogs& dial
         mark = "*";
         t = text::Trim(t.substr(0, t.size() - 1));
     }
-    grid.SetText(t + mark);
-    if (ws.Current.CurrentOccasionCount < row)
-        ws.Current.CurrentOccasionCount = row;
-
     auto& values = ws.Current.CurrentOccasions[static_cast<std::size_t>(row - 1)];
     std::string& date = ws.Current.CurrentDates[static_cast<std::size_t>(row - 1)];
     const std::optional<dates::Date> dob = DateIn(ShownBirthDate(ws));
-    if (col == 1 && ws.DateColumnMode == 1) {
-        if (const std::optional<dates::Date> measured = DateIn(t)) {
-            if (dob) {
-                const float years =
-                    static_cast<float>(static_cast<double>(dates::DaysBetween(*dob, *measured)) / 365.25);
-                values[ColAge] =
-                    static_cast<float>(std::floor((static_cast<double>(years) + 0.005) * 100.0) / 100.0);
-                date = text::Trim(t);
-            }
+    const bool dateMode = col == 1 && ws.DateColumnMode == 1;
+    std::optional<dates::Date> measured;
+    std::optional<float> number;
+    if (dateMode)
+        measured = DateIn(t);
+    else
+        number = text::ParseSingle(t);
+    // A refused text changes nothing: the cell goes on showing what the table holds, and so the file.
+    // An emptied cell is no refusal; it empties the value.
+    const bool empty = text::Trim(t).empty();
+    if (dateMode && !empty && !measured) {
+        dialogs.Warn("Invalid date, please try again.");
+        return false;
+    }
+    if (dateMode && measured && !dob) {
+        dialogs.Warn("The date of birth is not a valid date, please check it.");
+        return false;
+    }
+    if (!dateMode && !empty && !number) {
+        dialogs.Warn("This is not a numeric value. Please try again.");
+        return false;
+    }
+
+    const std::int16_t savedRow = grid.Row();
+    const std::int16_t savedCol = grid.Col();
+    grid.SetRow(row);
+    grid.SetCol(col);
+    grid.SetText(t + mark);
+    if (ws.Current.CurrentOccasionCount < row)
+        ws.Current.CurrentOccasionCount = row;
+    if (dateMode) {
+        if (measured) {
+            const float years =
+                static_cast<float>(static_cast<double>(dates::DaysBetween(*dob, *measured)) / 365.25);
+            values[ColAge] = static_cast<float>(std::floor((static_cast<double>(years) + 0.005) * 100.0) / 100.0);
+            date = text::Trim(t);
         } else {
+            // An emptied date is no date: the age goes with it.
             dialogs.Warn("Invalid date, please try again.");
             values[ColAge] = engine::MissingValue;
             date = "-9";
         }
-    } else if (const std::optional<float> v = text::ParseSingle(t)) {
+    } else if (number) {
         if (col == 1) {
-            grid.SetText(AgeCellText(*v) + mark);
+            grid.SetText(AgeCellText(*number) + mark);
             if (dob)
-                date = dates::FormatDate(dates::AddDays(*dob, static_cast<double>(*v) * 365.25));
+                date = dates::FormatDate(dates::AddDays(*dob, static_cast<double>(*number) * 365.25));
         } else {
-            grid.SetText(text::Format(*v, "##0.00") + mark);
+            grid.SetText(text::Format(*number, "##0.00") + mark);
         }
-        values[static_cast<std::size_t>(col - 1)] = *v;
+        values[static_cast<std::size_t>(col - 1)] = *number;
     } else {
-        if (!text::Trim(t).empty())
-            dialogs.Warn("This is not a numeric value. Please try again.");
         if (col == 1)
             date = "-9";
         values[static_cast<std::size_t>(col - 1)] = engine::MissingValue;
@@ -227,6 +249,7 @@ void StoreCellValue(Workspace& ws, platform::Grid& grid, platform::Dialogs& dial
     RefreshDataChartsForColumn(ws, grid.Col());
     grid.SetRow(savedRow);
     grid.SetCol(savedCol);
+    return true;
 }
 
 bool LabelsCheck(const DataLabels& labels, platform::Dialogs& dialogs) {
@@ -239,6 +262,15 @@ bool LabelsCheck(const DataLabels& labels, platform::Dialogs& dialogs) {
     else if (noGender)
         dialogs.Warn("Please enter 'Gender' first!");
     return !noId && !noGender;
+}
+
+bool ShownCheck(const Workspace& ws, const DataLabels& labels, platform::Dialogs& dialogs) {
+    if (ws.Current.IndividualShown)
+        return true;
+    // Nobody is shown until an ID is selected; the window shows no ID then, so the labels check says so.
+    if (LabelsCheck(labels, dialogs))
+        dialogs.Warn("Please enter 'ID' and 'Gender' first!");
+    return false;
 }
 
 void GridMouseDown(Workspace& ws, platform::Grid& grid, int y) {

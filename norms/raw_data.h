@@ -34,13 +34,21 @@ engine::Gender GenderOf(const std::string& genderText);
 bool ShowIndividual(Workspace& ws, platform::Grid& grid, DataLabels& labels, platform::Dialogs& dialogs,
                     std::int16_t k);
 
-// Commits text typed into grid cell (row, col), col 1 to 3: checks it, stores it in the table (an age also
-// sets the date of measurement, a date the age), scores the row and redraws the charts of the column.
-void StoreCellValue(Workspace& ws, platform::Grid& grid, platform::Dialogs& dialogs, std::int16_t row,
+// Commits text typed into grid cell (row, col), col 1 to 3, which still shows what is stored: checks it,
+// stores it in the table (an age also sets the date of measurement, a date the age), scores the row and
+// redraws the charts of the column. A text that is no number (no date in date mode) is refused with its
+// message: nothing changes and the cell keeps showing the stored value. With nobody shown nothing is taken
+// either (a merge would drop it); the window has told the user before it let anything be typed. False when
+// nothing was stored.
+bool StoreCellValue(Workspace& ws, platform::Grid& grid, platform::Dialogs& dialogs, std::int16_t row,
                     std::int16_t col, const std::string& typed);
 
 // The check of the ID and gender labels before a grid click or a value-box key acts; false after its message.
 bool LabelsCheck(const DataLabels& labels, platform::Dialogs& dialogs);
+
+// The check before a key types into a cell: the grid takes values only while an individual is shown, as only
+// the shown individual's rows reach the database. False after its message, the labels check's own.
+bool ShownCheck(const Workspace& ws, const DataLabels& labels, platform::Dialogs& dialogs);
 
 // Grid events.
 void GridMouseDown(Workspace& ws, platform::Grid& grid, int y);

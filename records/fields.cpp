@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,8 +36,19 @@ std::optional<size_t> EnclosedFieldEnd(std::string_view line, size_t open, std::
     return std::nullopt;
 }
 
-void NextToken(FieldPos& start, FieldPos& end, FieldPos& length, std::string_view line,
-               DelimiterKind delimiter, FieldStyle style) {
+namespace {
+
+// The length of the line without its trailing blanks: only blanks are cut off, a trailing tab or comma
+// still ends a field.
+FieldPos TrimmedLength(std::string_view line) {
+    const size_t last = line.find_last_not_of(' ');
+    return last == std::string_view::npos ? 0 : static_cast<FieldPos>(last) + 1;
+}
+
+// NextToken on a line whose trimmed length is known, so that a walk over the line's fields looks at each
+// character a bounded number of times.
+void NextTokenTrimmed(FieldPos& start, FieldPos& end, FieldPos& length, std::string_view line,
+                      FieldPos trimmedLength, DelimiterKind delimiter, FieldStyle style) {
     char separator = 0;
     switch (delimiter) {
     case DelimSpace:
@@ -52,9 +65,6 @@ void NextToken(FieldPos& start, FieldPos& end, FieldPos& length, std::string_vie
         return;
     }
     const bool quotes = style == FieldStyle::Spreadsheet && delimiter != DelimSpace;
-    // Only trailing blanks are cut off: a trailing tab or comma still ends a field.
-    const size_t last = line.find_last_not_of(' ');
-    const FieldPos trimmedLength = last == std::string_view::npos ? 0 : static_cast<FieldPos>(last) + 1;
     for (;;) {
         start = end;
         if (start > trimmedLength) {
@@ -79,6 +89,13 @@ void NextToken(FieldPos& start, FieldPos& end, FieldPos& length, std::string_vie
             break;
     }
     length = end - start - 1;
+}
+
+} // namespace
+
+void NextToken(FieldPos& start, FieldPos& end, FieldPos& length, std::string_view line,
+               DelimiterKind delimiter, FieldStyle style) {
+    NextTokenTrimmed(start, end, length, line, TrimmedLength(line), delimiter, style);
 }
 
 namespace {
@@ -132,26 +149,36 @@ bool ReadNumericField(FieldPos& start, FieldPos& end, std::string_view line, flo
     return ReadNumber(FieldText(line, start, length, delimiter, style), value) != NumberField::TooLarge;
 }
 
+FieldCursor::FieldCursor(std::string_view line, DelimiterKind delimiter, FieldStyle style)
+    : m_line(line), m_delimiter(delimiter), m_style(style), m_trimmedLength(TrimmedLength(line)) {}
+
 std::string FieldCursor::Next() {
     FieldPos length = 0;
-    NextToken(m_start, m_end, length, m_line, m_delimiter, m_style);
+    NextTokenTrimmed(m_start, m_end, length, m_line, m_trimmedLength, m_delimiter, m_style);
     return FieldText(m_line, m_start, length, m_delimiter, m_style);
 }
 
 bool FieldCursor::NextNumber(float& value) {
-    return ReadNumericField(m_start, m_end, m_line, value, m_delimiter, m_style);
+    return ReadNumber(Next(), value) != NumberField::TooLarge;
 }
 
-bool FieldCursor::RestEmpty() {
-    // Without a separator no field moves on: the rest is empty only when nothing is left.
-    if (m_delimiter != DelimSpace && m_delimiter != DelimTab && m_delimiter != DelimComma)
-        return TrimBlanks(m_line.substr(std::min(static_cast<size_t>(m_end), m_line.size()))).empty();
-    do {
-        if (Next().find_first_not_of(' ') != std::string::npos)
-            return false;
-    } while (m_end < static_cast<FieldPos>(m_line.size()));
-    return true;
+std::optional<std::string> FieldCursor::NextGiven() {
+    // Without a separator no field moves on: what is left is the rest of the line.
+    if (m_delimiter != DelimSpace && m_delimiter != DelimTab && m_delimiter != DelimComma) {
+        std::string rest = TrimBlanks(m_line.substr(std::min(static_cast<size_t>(m_end), m_line.size())));
+        return rest.empty() ? std::nullopt : std::optional<std::string>(std::move(rest));
+    }
+    // Beyond the line's last character that is not a blank every field is empty: the walk stops there
+    // instead of stepping through the trailing blanks one field at a time.
+    while (m_end <= m_trimmedLength) {
+        std::string field = Next();
+        if (field.find_first_not_of(' ') != std::string::npos)
+            return field;
+    }
+    return std::nullopt;
 }
+
+bool FieldCursor::RestEmpty() { return !NextGiven(); }
 
 std::string TrimBlanks(std::string_view s) {
     const size_t b = s.find_first_not_of(' ');
@@ -297,27 +324,68 @@ bool LineReader::Fill() {
     }
 }
 
+namespace {
+
+// The first CR or LF at or after `from`. Eight bytes at a time, as find_first_of would look each byte up
+// in the set of two: a word is looked into only when one of its bytes lies below 14 (a tab, say).
+size_t FindLineEnd(const std::string& buffer, size_t from) {
+    const char* const data = buffer.data();
+    const size_t size = buffer.size();
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    size_t i = std::min(from, size);
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if (((word - 14 * kOnes) & ~word & kHighs) == 0)
+            continue;
+        for (size_t k = i; k < i + 8; ++k)
+            if (data[k] == '\n' || data[k] == '\r')
+                return k;
+    }
+    for (; i < size; ++i)
+        if (data[i] == '\n' || data[i] == '\r')
+            return i;
+    return std::string::npos;
+}
+
+} // namespace
+
+bool LineReader::SkipLineFeedAfterCarriageReturn() {
+    if (!m_afterCarriageReturn)
+        return true;
+    // The LF of a CR LF end may come in the next block.
+    while (m_pos >= m_buffer.size() && !m_eof)
+        if (!Fill())
+            return false;
+    if (m_pos < m_buffer.size() && m_buffer[m_pos] == '\n')
+        ++m_pos;
+    m_afterCarriageReturn = false;
+    return true;
+}
+
 LineReader::Status LineReader::Next(std::string& line) {
     if (m_fd < 0 || m_error)
         return Status::Error;
     if (m_tooLong)
         return Status::TooLong;
-    // A line may be one longer than the limit while it still holds the CR of its CR LF end.
-    const auto tooLong = [&](size_t length) {
-        if (length <= MaxLineLength + 1)
-            return false;
+    const auto refuse = [&] {
         m_tooLong = true;
         m_buffer.clear();
         m_buffer.shrink_to_fit();
         m_pos = 0;
-        return true;
+        ++m_lineNumber;
+        return Status::TooLong;
     };
+    if (!SkipLineFeedAfterCarriageReturn())
+        return Status::Error;
+    // Each byte is looked at once, however the line arrives in blocks.
     size_t scanned = m_pos;
     size_t end = 0;
     for (;;) {
-        const size_t nl = m_buffer.find('\n', scanned);
-        if (nl != std::string::npos) {
-            end = nl;
+        const size_t found = FindLineEnd(m_buffer, scanned);
+        if (found != std::string::npos) {
+            end = found;
             break;
         }
         if (m_eof) {
@@ -327,23 +395,18 @@ LineReader::Status LineReader::Next(std::string& line) {
             break;
         }
         const size_t seen = m_buffer.size() - m_pos;
-        if (tooLong(seen)) {
-            ++m_lineNumber;
-            return Status::TooLong;
-        }
+        if (seen > MaxLineLength)
+            return refuse();
         if (!Fill())
             return Status::Error;
         scanned = m_pos + seen;
     }
+    const size_t length = end - m_pos;
+    if (length > MaxLineLength)
+        return refuse();
     ++m_lineNumber;
-    size_t length = end - m_pos;
-    if (length > 0 && m_buffer[m_pos + length - 1] == '\r')
-        --length;
-    if (length > MaxLineLength) {
-        tooLong(MaxLineLength + 2);
-        return Status::TooLong;
-    }
     line.assign(m_buffer, m_pos, length);
+    m_afterCarriageReturn = end < m_buffer.size() && m_buffer[end] == '\r';
     m_pos = end < m_buffer.size() ? end + 1 : end;
     return Status::Line;
 }

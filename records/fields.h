@@ -44,12 +44,14 @@ bool ReadNumericField(FieldPos& start, FieldPos& end, std::string_view line, flo
 // Walks the fields of one line.
 class FieldCursor {
 public:
-    FieldCursor(std::string_view line, DelimiterKind delimiter, FieldStyle style = FieldStyle::AsWritten)
-        : m_line(line), m_delimiter(delimiter), m_style(style) {}
+    // Walking all of a line's fields takes time proportional to its length.
+    FieldCursor(std::string_view line, DelimiterKind delimiter, FieldStyle style = FieldStyle::AsWritten);
     std::string Next();
     // As ReadNumericField.
     bool NextNumber(float& value);
     FieldPos End() const { return m_end; }
+    // The next field from here that is not empty or blank, or nothing when the rest of the line has none.
+    std::optional<std::string> NextGiven();
     // True when every field from here to the end of the line is empty or blank.
     bool RestEmpty();
 
@@ -57,6 +59,7 @@ private:
     std::string_view m_line;
     DelimiterKind m_delimiter;
     FieldStyle m_style;
+    FieldPos m_trimmedLength;
     FieldPos m_start = 0;
     FieldPos m_end = 0;
 };
@@ -91,8 +94,8 @@ std::string MissingIfEmpty(const std::string& s);
 // longer one is refused, so that a file without line ends cannot fill the memory.
 inline constexpr size_t MaxLineLength = 65536;
 
-// Reads a file line by line; lines end in LF or CR LF, the last one may lack its end. Holds at most one
-// line and one block of the file.
+// Reads a file line by line. A line ends in LF, CR LF or a CR alone (what older spreadsheet programs
+// write); the last one may lack its end. Holds at most one line and one block of the file.
 class LineReader {
 public:
     // TooLong: the line (LineNumber()) is longer than MaxLineLength; the reader stops there.
@@ -112,6 +115,8 @@ public:
 
 private:
     bool Fill();
+    // After a line that ended in CR: an LF that follows belongs to that end. False on a read error.
+    bool SkipLineFeedAfterCarriageReturn();
     int m_fd = -1;
     long m_lineNumber = 0;
     bool m_tooLong = false;
@@ -119,6 +124,7 @@ private:
     size_t m_pos = 0;
     bool m_eof = false;
     bool m_error = false;
+    bool m_afterCarriageReturn = false;
 };
 
 } // namespace records

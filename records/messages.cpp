@@ -17,6 +17,17 @@ std::string MsgNotNumbers(int count, long line, const std::string& first) {
     return std::to_string(count) + " values are not numbers and were read as missing, the first on line " + where;
 }
 
+std::string MsgExtraFields(int count, long line, const std::string& first) {
+    const std::string where = std::to_string(line) + ": '" + first + "'.";
+    if (count == 1)
+        return "1 line holds more fields than the file type reads; its further fields were left out, on line " +
+               where;
+    return std::to_string(count) +
+           " lines hold more fields than the file type reads; their further fields were left out, the first on "
+           "line " +
+           where;
+}
+
 std::string MsgIdsWouldMerge(const std::string& first, const std::string& second, const std::string& written) {
     return "The IDs '" + first + "' and '" + second + "' are both written as '" + written +
            "' in this file, so they become one ID when it is read. Do you want to save anyway?";
@@ -32,6 +43,12 @@ std::string MsgNeighboursWouldMerge(const std::string& first, const std::string&
     return "The individuals '" + first + "' and '" + second +
            "' follow one another in this file, so they become one individual when it is read. Do you want to "
            "save anyway?";
+}
+
+std::string MsgCommaWritten(const std::string& what, const std::string& text) {
+    return "The " + what + " '" + text +
+           "' holds a comma, which in the first lines of this file can pass for the separator between fields, so "
+           "the file may not be read back as saved. Do you want to save anyway?";
 }
 
 std::string MsgReadInPart(int individuals, int occasions) {

@@ -19,6 +19,10 @@ std::string MsgLineTooLong(long line);
 // After an import: `count` fields of number columns were not numbers, the first `first` on line `line`.
 std::string MsgNotNumbers(int count, long line, const std::string& first);
 
+// After an import: `count` lines held fields beyond the columns of the chosen file type, which were not
+// read; the first such field `first`, on line `line`.
+std::string MsgExtraFields(int count, long line, const std::string& first);
+
 // The question before a save whose column width makes two different IDs one.
 std::string MsgIdsWouldMerge(const std::string& first, const std::string& second, const std::string& written);
 
@@ -27,6 +31,10 @@ std::string MsgBlankWritten(const std::string& what, const std::string& text, co
 
 // The question before a save whose reader would take two neighbouring individuals for one.
 std::string MsgNeighboursWouldMerge(const std::string& first, const std::string& second);
+
+// The question before an export whose first lines, through the comma in the `what` (ID or gender)
+// `text`, would not be read as blank-separated.
+std::string MsgCommaWritten(const std::string& what, const std::string& text);
 
 // A read that filled the tables before the end of the file.
 std::string MsgReadInPart(int individuals, int occasions);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "engine/types.h"
@@ -10,6 +11,7 @@
 #include "records/messages.h"
 #include "records/reading.h"
 #include "records/safe_write.h"
+#include "records/separators.h"
 #include "records/write_checks.h"
 
 namespace records {
@@ -17,8 +19,8 @@ namespace records {
 namespace {
 
 // The fields of a labelled line into LineFields by their columns' variables. False when a counted
-// column has no variable.
-bool SplitLabelledLine(std::string_view line, FileState& fs) {
+// column has no variable. With `beyond`, the first field after the counted columns that holds anything.
+bool SplitLabelledLine(std::string_view line, FileState& fs, std::optional<std::string>* beyond = nullptr) {
     ClearLineFields(fs);
     FieldCursor cursor(line, fs.Delimiter, FieldStyle::Spreadsheet);
     for (int i = 0; i < fs.ColumnCount; ++i) {
@@ -27,6 +29,8 @@ bool SplitLabelledLine(std::string_view line, FileState& fs) {
             return false;
         fs.LineFields[variable] = cursor.Next();
     }
+    if (beyond)
+        *beyond = cursor.NextGiven();
     return true;
 }
 
@@ -101,8 +105,8 @@ private:
     bool m_notText = false;
 };
 
-// The fields of number columns that were not numbers: how many, and the first with its line.
-struct NotNumbers {
+// What an import notes to tell the user at its end: how many, and the first field with its line.
+struct FieldNotes {
     int count = 0;
     long line = 0;
     std::string first;
@@ -113,7 +117,7 @@ struct NotNumbers {
             first = field;
         }
     }
-    void Add(const NotNumbers& more) {
+    void Add(const FieldNotes& more) {
         if (more.count > 0 && count == 0) {
             line = more.line;
             first = more.first;
@@ -123,18 +127,27 @@ struct NotNumbers {
 };
 
 // Reads a number column's field into `value`; false for a number the table cannot hold.
-bool TakeNumber(const std::string& field, float& value, NotNumbers& notNumbers, long lineNumber) {
+bool TakeNumber(const std::string& field, float& value, FieldNotes& notNumbers, long lineNumber) {
     const NumberField kind = ReadNumber(field, value);
     if (kind == NumberField::NotNumber)
         notNumbers.Note(field, lineNumber);
     return kind != NumberField::TooLarge;
 }
 
-// ParseLabelledLine, noting the fields of number columns that are not numbers.
-bool ParseLabelledRow(const std::string& line, int row, Database& db, FileState& fs, NotNumbers& notNumbers,
-                      long lineNumber) {
-    if (!SplitLabelledLine(line, fs))
+// A line with fields beyond the layout's columns: its first such field noted.
+void NoteExtraFields(const std::optional<std::string>& beyond, FieldNotes& extraFields, long lineNumber) {
+    if (beyond)
+        extraFields.Note(*beyond, lineNumber);
+}
+
+// ParseLabelledLine, noting the fields of number columns that are not numbers and the fields beyond the
+// named columns.
+bool ParseLabelledRow(const std::string& line, int row, Database& db, FileState& fs, FieldNotes& notNumbers,
+                      FieldNotes& extraFields, long lineNumber) {
+    std::optional<std::string> beyond;
+    if (!SplitLabelledLine(line, fs, &beyond))
         return false;
+    NoteExtraFields(beyond, extraFields, lineNumber);
     OccasionTable& occ = db.OccasionTable;
     const auto given = [&](StandardVariable v) {
         const std::string& f = fs.LineFields[v];
@@ -177,53 +190,20 @@ bool NulLinesFollow(ImportLines& lines) {
 
 namespace {
 
-// The line with every enclosed field that starts a field (after a tab, a comma or the line's start) made
-// one run of 'x': what the quotes hold separates nothing.
-std::string WithoutQuotedFields(std::string line) {
-    bool fieldStart = true;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"' && fieldStart) {
-            if (const auto after = EnclosedFieldEnd(line, i, ",\t")) {
-                std::fill(line.begin() + static_cast<std::ptrdiff_t>(i),
-                          line.begin() + static_cast<std::ptrdiff_t>(*after), 'x');
-                i = *after - 1;
-                fieldStart = false;
-                continue;
-            }
-        }
-        if (c == ',' || c == '\t')
-            fieldStart = true;
-        else if (c != ' ')
-            fieldStart = false;
-    }
-    return line;
-}
-
-// A blank separates fields when it lies between two fields and no comma stands beside its run of blanks:
-// the blanks after or before a comma belong to the comma.
-bool BlankSeparates(std::string_view line) {
-    for (size_t a = line.find(' '); a != std::string_view::npos; a = line.find(' ', a)) {
-        const size_t b = std::min(line.find_first_not_of(' ', a), line.size());
-        if (a > 0 && b < line.size() && line[a - 1] != ',' && line[b] != ',')
-            return true;
-        a = b;
-    }
-    return false;
-}
-
 void DetectDelimiterFromLines(const std::string& path, FileState& fs, platform::Dialogs& dialogs) {
     ImportLines lines(path);
-    std::string examined;
+    std::vector<std::string> examined;
     LineReader::Status failure = lines.IsOpen() ? LineReader::Status::Line : LineReader::Status::Error;
-    for (int i = 0; i < 3 && failure == LineReader::Status::Line; ++i) {
+    // Blank lines are passed over, as the import skips them.
+    while (failure == LineReader::Status::Line && examined.size() < SeparatorLines) {
         std::string line;
         const LineReader::Status status = lines.Next(line);
         if (status == LineReader::Status::Error || status == LineReader::Status::TooLong)
             failure = status;
         if (status != LineReader::Status::Line)
             break;
-        examined = std::move(line);
+        if (ExaminedLine(line))
+            examined.push_back(std::move(line));
     }
     if (failure != LineReader::Status::Line) {
         fs.ReadFailed = 1;
@@ -237,18 +217,14 @@ void DetectDelimiterFromLines(const std::string& path, FileState& fs, platform::
         dialogs.Warn(MsgNotText);
         return;
     }
-    examined = WithoutQuotedFields(std::move(examined));
-    // A separator counts only when something follows it on the line.
-    const auto inside = [&](char c) {
-        const size_t p = examined.find(c);
-        return p != std::string::npos && p + 1 < examined.size();
-    };
-    if (BlankSeparates(examined))
-        fs.Delimiter = DelimSpace;
-    if (inside('\t'))
-        fs.Delimiter = DelimTab;
-    if (fs.Delimiter == DelimNone && inside(','))
-        fs.Delimiter = DelimComma;
+    // So is a file whose separator cannot be told, or is one the import does not have.
+    const SeparatorVerdict verdict = FindSeparator(examined, fs);
+    if (verdict.finding == SeparatorFinding::Semicolons || verdict.finding == SeparatorFinding::Ambiguous) {
+        fs.ReadFailed = 1;
+        dialogs.Warn(SeparatorMessage(verdict, path));
+        return;
+    }
+    fs.Delimiter = verdict.delimiter;
 }
 
 } // namespace
@@ -266,8 +242,8 @@ void DetectDelimiter(const std::string& path, FileState& fs, platform::Dialogs& 
 }
 
 bool ParseLabelledLine(const std::string& line, int row, Database& db, FileState& fs) {
-    NotNumbers ignored;
-    return ParseLabelledRow(line, row, db, fs, ignored, 0);
+    FieldNotes ignored;
+    return ParseLabelledRow(line, row, db, fs, ignored, ignored, 0);
 }
 
 namespace {
@@ -316,7 +292,9 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
     ImportLines reader(path);
     if (!reader.IsOpen())
         return fail(MsgOpenError);
-    NotNumbers notNumbers;
+    FieldNotes notNumbers;
+    // Lines whose fields go on beyond the layout's columns: what those hold is not read.
+    FieldNotes extraFields;
     int row = 0;
     int n = 0;
     bool leftOut = false;
@@ -328,9 +306,10 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
             return fail(reader.FailureMessage(status));
         ClearOccasionRow(occ, row);
         // Noted apart, as a row that does not fit is not kept.
-        NotNumbers rowNotNumbers;
+        FieldNotes rowNotNumbers;
+        FieldNotes rowExtraFields;
         if (labelled) {
-            if (!ParseLabelledRow(line, row, db, fs, rowNotNumbers, reader.LineNumber()))
+            if (!ParseLabelledRow(line, row, db, fs, rowNotNumbers, rowExtraFields, reader.LineNumber()))
                 return fail(MsgOpenError);
         } else {
             FieldCursor cursor(line, fs.Delimiter, FieldStyle::Spreadsheet);
@@ -339,6 +318,7 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
             for (StandardVariable v : FixedColumns(layout))
                 if (!TakeNumber(cursor.Next(), NumberOf(occ, v, row), rowNotNumbers, reader.LineNumber()))
                     return fail(MsgOpenError);
+            NoteExtraFields(cursor.NextGiven(), rowExtraFields, reader.LineNumber());
         }
         // A row without an ID belongs to the individual before it.
         if (occ.OccId[row] != ind.IndId[n] && occ.OccId[row] != "-9") {
@@ -349,6 +329,7 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
             ++n;
         }
         notNumbers.Add(rowNotNumbers);
+        extraFields.Add(rowExtraFields);
         // A missing age comes from the individual's date of birth; a given age is never replaced.
         if (labelled && occ.OccAge[row] == engine::MissingValue) {
             float age = 0;
@@ -367,6 +348,9 @@ ReadOutcome ImportTextLines(const std::string& path, Database& db, FileState& fs
     // The import goes on with them as missing values, but the user must know it is not what the file holds.
     if (notNumbers.count > 0)
         dialogs.Warn(MsgNotNumbers(notNumbers.count, notNumbers.line, notNumbers.first));
+    // A layout with fewer columns than the file would otherwise lose the rest without a word.
+    if (extraFields.count > 0)
+        dialogs.Warn(MsgExtraFields(extraFields.count, extraFields.line, extraFields.first));
     return ReadOutcome{true, path, true, false};
 }
 
@@ -435,6 +419,54 @@ std::string ExportText(const Database& db, FileState& fs) {
     return out;
 }
 
+namespace {
+
+// The export's fields are found at blanks, and the import must tell so from its first lines: an ID or
+// gender with a comma there can make them read as well, or better, with commas. The user is asked then,
+// naming the first such text. False when the user cancels.
+bool ConfirmSeparatorReadsBack(const std::string& text, const Database& db, const FileState& fs,
+                               WrittenTexts which, platform::Dialogs& dialogs) {
+    if (LayoutVariables(fs).size() < 2)
+        return true;
+    std::vector<std::string> examined;
+    std::vector<int> rows;
+    size_t from = 0;
+    for (int r = 0; examined.size() < SeparatorLines && from < text.size(); ++r) {
+        const size_t end = std::min(text.find("\r\n", from), text.size());
+        std::string line = text.substr(from, end - from);
+        from = end + 2;
+        if (!ExaminedLine(line))
+            continue;
+        examined.push_back(std::move(line));
+        rows.push_back(r);
+    }
+    if (examined.empty())
+        return true;
+    const SeparatorVerdict verdict = FindSeparator(examined, fs);
+    if (verdict.finding == SeparatorFinding::Found && verdict.delimiter == DelimSpace)
+        return true;
+    const std::vector<const std::string*> ids = RowIds(db);
+    std::string what = "ID";
+    std::string named = WrittenText(*ids[static_cast<size_t>(rows.front())]);
+    for (int r : rows) {
+        const std::string id = WrittenText(*ids[static_cast<size_t>(r)]);
+        const std::string gender = WrittenText(db.OccasionTable.OccGender[r]);
+        if (which.id && id.find(',') != std::string::npos) {
+            named = id;
+            break;
+        }
+        if (which.gender && gender.find(',') != std::string::npos) {
+            what = "gender";
+            named = gender;
+            break;
+        }
+    }
+    const std::string question = MsgCommaWritten(what, named);
+    return dialogs.Ask(question, platform::Buttons::OkCancel) == platform::Answer::Ok;
+}
+
+} // namespace
+
 bool ExportTextFile(const std::string& path, const Database& db, FileState& fs, platform::Dialogs& dialogs) {
     return WriteGuarded(dialogs, [&] {
         // What the layout writes: a value of a column it leaves out is no reason to refuse the save.
@@ -459,7 +491,10 @@ bool ExportTextFile(const std::string& path, const Database& db, FileState& fs, 
         }
         if (!RowsWritable(db, which, dialogs) || !ConfirmWrittenTexts(db, texts, dialogs))
             return false;
-        return ReplaceFileOrWarn(path, ExportText(db, fs), FileAccess::Shared, dialogs);
+        const std::string text = ExportText(db, fs);
+        if (!ConfirmSeparatorReadsBack(text, db, fs, texts, dialogs))
+            return false;
+        return ReplaceFileOrWarn(path, text, FileAccess::Shared, dialogs);
     });
 }
 

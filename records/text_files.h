@@ -8,9 +8,9 @@
 
 namespace records {
 
-// Sets fs.Delimiter from the third line of the file (or its last, when shorter): a tab beats a blank, a
-// comma counts only when there is neither, and a separator that ends the line does not count. Sets
-// ReadFailed; the user is told when the file cannot be read.
+// Sets fs.Delimiter from the file's first lines that are not blank, read in the layout fs.LayoutCode
+// (FindSeparator); DelimNone when nothing separates their fields. Sets ReadFailed; the user is told when
+// the file cannot be read, has semicolons between its fields, or its separator cannot be told.
 void DetectDelimiter(const std::string& path, FileState& fs, platform::Dialogs& dialogs);
 
 // Reads a text file in the layout fs.LayoutCode, fields separated by fs.Delimiter, into the database whose
@@ -24,8 +24,9 @@ bool ParseLabelledLine(const std::string& line, int row, Database& db, FileState
 // The export's text in the layout fs.LayoutCode: one fixed-width line per occasion row, ending in CR LF.
 std::string ExportText(const Database& db, FileState& fs);
 
-// Replaces the file at path with the export. False after telling the user it failed; the old file is then
-// untouched.
+// Replaces the file at path with the export. Asks first where the file would change a text, or where a
+// comma in its first lines could pass for the separator. False after telling the user it failed, or when
+// the user cancels; the old file is then untouched.
 bool ExportTextFile(const std::string& path, const Database& db, FileState& fs, platform::Dialogs& dialogs);
 
 // Occasion row `row` into fs.LineFields as texts, by variable.

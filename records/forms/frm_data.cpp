@@ -365,6 +365,8 @@ void frmData::CommitEditor() {
     const norms::DataFormState& f = m_ws.DataForm;
     if (IsDataColumn(f.EditCol))
         norms::StoreCellValue(m_ws, *GrdData, m_dialogs, f.EditRow, f.EditCol, typed);
+    // The box mirrored the editor; it shows the cell as it now stands, also after a refusal.
+    RefreshValueBox();
     m_committing = false;
 }
 
@@ -374,8 +376,16 @@ void frmData::CommitValueBox() {
     m_committing = true;
     m_valueBoxEdited = false;
     const norms::DataFormState& f = m_ws.DataForm;
-    if (IsDataColumn(f.ValueBoxCol))
+    if (IsDataColumn(f.ValueBoxCol)) {
+        // The cell showed the typing as it went; it shows the stored value again until the value is taken.
+        const std::int16_t row = GrdData->Row();
+        const std::int16_t col = GrdData->Col();
+        records::SetGridCell(*GrdData, f.ValueBoxRow, f.ValueBoxCol);
+        GrdData->SetText(m_valueBoxBefore);
+        records::SetGridCell(*GrdData, row, col);
         norms::StoreCellValue(m_ws, *GrdData, m_dialogs, f.ValueBoxRow, f.ValueBoxCol, Text1->Text());
+    }
+    RefreshValueBox();
     m_committing = false;
 }
 
@@ -505,6 +515,8 @@ void frmData::GrdData_KeyPress(int charCode) {
     // would empty the cell when the editor is left. Backspace does empty it, as the user means.
     if ((charCode < 32 && charCode != 8) || (m_keyShift & 6) != 0 || charCode == 127)
         return;
+    if (!norms::ShownCheck(m_ws, m_labels, m_dialogs))
+        return;
     m_editorOpen = true;
     records::OpenCellEditor(*GrdData, *Text2, f.EditRow, f.EditCol, charCode, m_ws.DateColumnMode);
     f.SettingValueBox = true;
@@ -518,6 +530,16 @@ void frmData::Text1_Change() {
     norms::DataFormState& f = m_ws.DataForm;
     if (!IsDataColumn(f.SavedCol) || f.SavedRow < 1 || f.SettingValueBox)
         return;
+    // Without a shown individual, its ID and its gender the box takes nothing: whichever way the text came
+    // in, the box shows the cell again before the message says why.
+    if (!m_ws.Current.IndividualShown || m_labels.Id.empty() || m_labels.Gender.empty()) {
+        RefreshValueBox();
+        if (norms::ShownCheck(m_ws, m_labels, m_dialogs))
+            norms::LabelsCheck(m_labels, m_dialogs);
+        return;
+    }
+    if (!m_valueBoxEdited)
+        m_valueBoxBefore = GrdData->Text();
     f.ValueBoxRow = f.SavedRow;
     f.ValueBoxCol = f.SavedCol;
     m_valueBoxEdited = true;
@@ -535,18 +557,10 @@ void frmData::Text1_KeyDown(std::int16_t& keyCode) {
 }
 
 void frmData::Text1_KeyUp(std::int16_t keyCode) {
-    norms::DataFormState& f = m_ws.DataForm;
-    if (f.SavedCol < 4) {
-        const bool noId = m_labels.Id.empty();
-        const bool noGender = m_labels.Gender.empty();
-        if (!noId && !noGender)
-            return;
-        norms::LabelsCheck(m_labels, m_dialogs);
-        if (noId != noGender)
-            return;
-        // Without ID and gender nothing may be typed: the box, and so the cell, are emptied.
-        Text1->setText(QString());
-    }
+    // A key that typed into the box without ID and gender was refused, with its message, as it came in
+    // (Text1_Change); its release says nothing more.
+    if (m_ws.DataForm.SavedCol < 4 && (!m_labels.Id.empty() || !m_labels.Gender.empty()))
+        return;
     records::GridKeyMove(*GrdData, keyCode);
 }
 

@@ -135,6 +135,8 @@ private:
     // The cell editor is open over EditRow, EditCol; the value box holds an edit typed since its last commit.
     bool m_editorOpen = false;
     bool m_valueBoxEdited = false;
+    // What the cell edited through the value box showed before the edit: typing shows in the cell at once.
+    std::string m_valueBoxBefore;
     bool m_committing = false;
     // The shift state of the grid's last key down (2 Ctrl, 4 Alt).
     std::int16_t m_keyShift = 0;

@@ -249,14 +249,19 @@ private slots:
         QCOMPARE(Grid().Row(), std::int16_t(2));
         QVERIFY(!Form().CellEditor()->isVisible());
 
+        // Letters are refused: the cell goes on showing the height it holds, with its scores.
+        Ws().DataChanged = 0;
         TypeIntoCell(2, 2, QStringLiteral("abc"));
         QCOMPARE(m_dialogs.Warnings(),
                  std::vector<std::string>{"This is not a numeric value. Please try again."});
-        QCOMPARE(Cell(2, 2), std::string("abc"));
-        QCOMPARE(Value(2, records::ColHeight), -9.0f);
-        QCOMPARE(Cell(2, 4), std::string());
-        QCOMPARE(Cell(2, 6), std::string());
-        QCOMPARE(Value(2, records::ColZHeight), -9.0f);
+        QCOMPARE(Cell(2, 2), std::string("115.00"));
+        QCOMPARE(Value(2, records::ColHeight), 115.0f);
+        QCOMPARE(Cell(2, 4), Score(engine::GenderMale, 2, 6, 115).z);
+        QCOMPARE(Cell(2, 6), Score(engine::GenderMale, 2, 6, 115).p);
+        QCOMPARE(Value(2, records::ColZHeight), Score(engine::GenderMale, 2, 6, 115).zValue);
+        QCOMPARE(Ws().DataChanged, std::int16_t(0));
+        QCOMPARE(Form().ValueBox()->text(), QString());
+        QCOMPARE(Grid().Row(), std::int16_t(3));
         // The weight of the row is not touched.
         QCOMPARE(Cell(2, 5), Score(engine::GenderMale, 3, 6, 20).z);
     }
@@ -527,6 +532,72 @@ private slots:
         Press("Delete Cell");
         QCOMPARE(m_dialogs.Warnings(),
                  std::vector<std::string>{"Please click on the cell containing the measurement."});
+    }
+
+    // Delete Cell on a measurement clears its own two scores and leaves the other measurement's.
+    void deleteCellOfAMeasurement_data() {
+        QTest::addColumn<int>("col");
+        QTest::newRow("height") << 2;
+        QTest::newRow("weight") << 3;
+    }
+    void deleteCellOfAMeasurement() {
+        QFETCH(int, col);
+        Show({Boy({{4, 105, 17, "01/07/2004"}, {5, 110, 19}}, "01/07/2000")});
+        const int other = col == 2 ? 3 : 2;
+        const Expected kept = other == 2 ? Score(engine::GenderMale, 2, 4, 105) : Score(engine::GenderMale, 3, 4, 17);
+        const std::vector<std::string> row2{Cell(2, 2), Cell(2, 3), Cell(2, 4), Cell(2, 5), Cell(2, 6), Cell(2, 7)};
+        ClickCell(1, col);
+        Ws().DataChanged = 0;
+        Press("Delete Cell");
+        QCOMPARE(Cell(1, col), std::string());
+        QCOMPARE(Value(1, col - 1), -9.0f);
+        // Its Z and P: columns 4 and 6 for the height, 5 and 7 for the weight.
+        for (const int score : {col + 2, col + 4}) {
+            QCOMPARE(Cell(1, score), std::string());
+            QCOMPARE(Value(1, score - 1), -9.0f);
+        }
+        QCOMPARE(Cell(1, other), std::string(other == 2 ? "105.00" : "17.00"));
+        QCOMPARE(Cell(1, other + 2), kept.z);
+        QCOMPARE(Cell(1, other + 4), kept.p);
+        QCOMPARE(Value(1, other + 1), kept.zValue);
+        QCOMPARE(Value(1, other + 3), kept.pValue);
+        QCOMPARE(Cell(1, 1), std::string("    4.00"));
+        QCOMPARE(Ws().Current.CurrentDates[0], std::string("01/07/2004"));
+        QCOMPARE(Ws().DataChanged, std::int16_t(1));
+        QCOMPARE(Grid().Row(), std::int16_t(1));
+        QCOMPARE(Grid().Col(), std::int16_t(col));
+        QCOMPARE(Form().ValueBox()->text(), QString());
+        QCOMPARE((std::vector<std::string>{Cell(2, 2), Cell(2, 3), Cell(2, 4), Cell(2, 5), Cell(2, 6), Cell(2, 7)}),
+                 row2);
+    }
+
+    // The last of the fifty rows is reached by the keys, shows its occasion number and takes a value.
+    void theFiftiethRowShowsItsOccasionNumber() {
+        std::vector<Occasion> fifty;
+        for (int i = 0; i < 50; ++i)
+            fifty.push_back({1.0f + 0.25f * static_cast<float>(i), 80.0f + static_cast<float>(i), -9});
+        Show({Boy(fifty)});
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(50));
+        QCOMPARE(Column(0, 50).back(), std::string(" 50"));
+        QCOMPARE(Column(0, 50)[48], std::string(" 49"));
+        ClickCell(1, 2);
+        for (int i = 0; i < 60; ++i)
+            QTest::keyClick(&Grid(), Qt::Key_Down);
+        QCOMPARE(Grid().Row(), std::int16_t(50));
+        QCOMPARE(Form().ValueBox()->text(), QStringLiteral("129.00"));
+        // The whole row is in view: a click on its occasion number and on its height lands on row 50.
+        const QPoint label = CellCentre(Grid(), 50, 0);
+        QVERIFY(label.y() + Grid().RowHeight(50) / 30 <= Grid().viewport()->height());
+        QCOMPARE(Grid().RowAt(label.y() + Grid().viewport()->y()), 50);
+        TypeIntoCell(50, 2, QStringLiteral("131"));
+        QCOMPARE(Value(50, records::ColHeight), 131.0f);
+        QCOMPARE(Grid().Row(), std::int16_t(50));
+        QCOMPARE(Column(0, 50).back(), std::string(" 50"));
+        Press("Delete Row");
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(49));
+        QCOMPARE(Cell(50, 2), std::string());
+        QCOMPARE(Column(0, 50).back(), std::string(" 50"));
+        QCOMPARE(Cell(49, 2), std::string("128.00"));
     }
 
     void sortDropsMissingAges() {
@@ -851,49 +922,84 @@ private slots:
         QCOMPARE(pick.PickKind, std::int16_t(norms::PickNone));
     }
 
+    // A refused text changes nothing: the cell shows the height it holds, and so does a save. An emptied cell
+    // is no refusal. Typed into the cell and into the value box alike.
     void badInputInAMeasurementCell_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<float>("stored");
         QTest::addColumn<bool>("refused");
         QTest::newRow("letters") << "abc"
-                                 << "abc" << -9.0f << true;
+                                 << "105.00" << 105.0f << true;
+        QTest::newRow("a digit and a letter") << "9a"
+                                              << "105.00" << 105.0f << true;
         QTest::newRow("nan") << "nan"
-                             << "nan" << -9.0f << true;
+                             << "105.00" << 105.0f << true;
         QTest::newRow("inf") << "inf"
-                             << "inf" << -9.0f << true;
+                             << "105.00" << 105.0f << true;
         QTest::newRow("beyond single precision") << "1e39"
-                                                 << "1e39" << -9.0f << true;
+                                                 << "105.00" << 105.0f << true;
+        QTest::newRow("decimal comma") << "105,5"
+                                       << "105.00" << 105.0f << true;
+        QTest::newRow("letters and the mark") << "abc*"
+                                              << "105.00" << 105.0f << true;
         QTest::newRow("lone mark") << "*"
                                    << "*" << -9.0f << false;
         QTest::newRow("blanks") << "   "
                                 << "   " << -9.0f << false;
         QTest::newRow("negative") << "-5"
                                   << "-5.00" << -5.0f << false;
-        QTest::newRow("decimal comma") << "105,5"
-                                       << "105,5" << -9.0f << true;
     }
     void badInputInAMeasurementCell() {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(float, stored);
         QFETCH(bool, refused);
-        Show({Boy({{4, 105, 17}, {5, 110, 19}}), Child{"G2", "F", "-9", {{3, 95, 14}}}});
-        m_dialogs.Clear();
-        TypeIntoCell(1, 2, typed);
-        QCOMPARE(Cell(1, 2), shown.toStdString());
-        QCOMPARE(Value(1, records::ColHeight), stored);
-        const std::vector<std::string> warnings = m_dialogs.Warnings();
-        QCOMPARE(!warnings.empty() && warnings[0] == "This is not a numeric value. Please try again.",
-                 refused);
-        // Nothing else changes: the weight, the other occasion, the other individual.
-        QCOMPARE(Cell(1, 3), std::string("17.00"));
-        QCOMPARE(Cell(1, 5), Score(engine::GenderMale, 3, 4, 17).z);
-        QCOMPARE(Column(2, 2)[1], std::string("110.00"));
-        QCOMPARE(Ws().Database.OccasionTable.OccHeight[2], 95.0f);
-        QCOMPARE(Ws().Database.OccasionTable.OccHeight[0], 105.0f);
-        for (int c = records::ColZHeight; c <= records::ColPWeight; ++c)
-            QVERIFY(std::isfinite(Value(1, c)));
+        // Left with Up from the value box or the cell editor, or by a click from the editor into the value box.
+        for (const char* road : {"value box", "cell editor", "editor, then the value box"}) {
+            Show({Boy({{4, 105, 17}, {5, 110, 19}}), Child{"G2", "F", "-9", {{3, 95, 14}}}});
+            const Expected before = Score(engine::GenderMale, 2, 4, 105);
+            m_dialogs.Clear();
+            if (road == std::string("value box")) {
+                ClickCell(1, 2);
+                QTest::mouseClick(Form().ValueBox(), Qt::LeftButton);
+                Form().ValueBox()->selectAll();
+                QTest::keyClicks(Form().ValueBox(), typed);
+                QTest::keyClick(Form().ValueBox(), Qt::Key_Up);
+            } else {
+                TypeIntoCell(1, 2, typed, false);
+                if (road == std::string("cell editor"))
+                    QTest::keyClick(Form().CellEditor(), Qt::Key_Up);
+                else
+                    QTest::mouseClick(Form().ValueBox(), Qt::LeftButton);
+                QVERIFY(!Form().CellEditor()->isVisible());
+            }
+            // Up from row 1 stays there: the value box shows the cell as it now stands.
+            QCOMPARE(Grid().Row(), std::int16_t(1));
+            QCOMPARE(Form().ValueBox()->text(), shown);
+            QCOMPARE(Cell(1, 2), shown.toStdString());
+            QCOMPARE(Value(1, records::ColHeight), stored);
+            const std::vector<std::string> warnings = m_dialogs.Warnings();
+            QCOMPARE(!warnings.empty() && warnings[0] == "This is not a numeric value. Please try again.",
+                     refused);
+            QCOMPARE(Ws().DataChanged, std::int16_t(refused ? 0 : 1));
+            if (refused) {
+                QCOMPARE(Cell(1, 4), before.z);
+                QCOMPARE(Cell(1, 6), before.p);
+                QCOMPARE(Value(1, records::ColZHeight), before.zValue);
+            }
+            // Nothing else changes: the weight, the other occasion, the other individual.
+            QCOMPARE(Cell(1, 3), std::string("17.00"));
+            QCOMPARE(Cell(1, 5), Score(engine::GenderMale, 3, 4, 17).z);
+            QCOMPARE(Column(2, 2)[1], std::string("110.00"));
+            QCOMPARE(Ws().Database.OccasionTable.OccHeight[2], 95.0f);
+            QCOMPARE(Ws().Database.OccasionTable.OccHeight[0], 105.0f);
+            for (int c = records::ColZHeight; c <= records::ColPWeight; ++c)
+                QVERIFY(std::isfinite(Value(1, c)));
+            // What the merge writes is what the cell shows.
+            QVERIFY(norms::MergeShownIndividual(Ws(), m_dialogs));
+            QCOMPARE(Ws().Database.OccasionTable.OccHeight[0], stored);
+        }
     }
 
     void aVeryLongPasteAndHugeMeasurements() {
@@ -904,7 +1010,8 @@ private slots:
         Form().ValueBox()->selectAll();
         Form().ValueBox()->insert(QString(100000, QLatin1Char('7')));
         ClickCell(1, 3);
-        QCOMPARE(Value(1, records::ColHeight), -9.0f);
+        QCOMPARE(Value(1, records::ColHeight), 105.0f);
+        QCOMPARE(Cell(1, 2), std::string("105.00"));
         QCOMPARE(m_dialogs.Warnings().back(), std::string("This is not a numeric value. Please try again."));
         // Within single precision, but far beyond the reference: the score is never infinite or NaN.
         for (const char* huge : {"3e38", "3.4e38"}) {
@@ -920,16 +1027,45 @@ private slots:
         }
     }
 
+    // A refused date changes nothing: the cell shows the date the row holds, also after Age / Date is switched
+    // twice, and the age and its scores stay. Typed into the cell and into the value box alike.
     void badDatesInDateMode() {
-        Show({Boy({{4, 105, 17, "01/07/2004"}}, "01/07/2000")});
-        Press("Age / Date ");
-        for (const char* bad : {"31/02/2000", "1/13/2000", "2000-01-01", "abc"}) {
-            m_dialogs.Clear();
-            TypeIntoCell(1, 1, QString::fromUtf8(bad));
-            QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Invalid date, please try again."});
-            QCOMPARE(Value(1, records::ColAge), -9.0f);
-            QCOMPARE(Ws().Current.CurrentDates[0], std::string("-9"));
-            QCOMPARE(Cell(1, 1), std::string(bad));
+        for (const bool valueBox : {false, true}) {
+            Show({Boy({{4, 105, 17, "01/07/2004"}, {-9, 110, 19}}, "01/07/2000")});
+            Press("Age / Date ");
+            const Expected h = Score(engine::GenderMale, 2, 4, 105);
+            for (const char* bad : {"31/02/2000", "1/13/2000", "2017-03-05", "2000-01-01", "abc", "5"}) {
+                for (const int row : {1, 2}) {
+                    m_dialogs.Clear();
+                    Ws().DataChanged = 0;
+                    if (valueBox) {
+                        ClickCell(row, 1);
+                        QTest::mouseClick(Form().ValueBox(), Qt::LeftButton);
+                        Form().ValueBox()->selectAll();
+                        QTest::keyClicks(Form().ValueBox(), QString::fromUtf8(bad));
+                        QTest::keyClick(Form().ValueBox(), Qt::Key_Return);
+                    } else {
+                        TypeIntoCell(row, 1, QString::fromUtf8(bad));
+                    }
+                    QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Invalid date, please try again."});
+                    QCOMPARE(Ws().DataChanged, std::int16_t(0));
+                }
+                QCOMPARE(Column(1, 2), (std::vector<std::string>{"01/07/2004", ""}));
+                QCOMPARE(Value(1, records::ColAge), 4.0f);
+                QCOMPARE(Value(2, records::ColAge), -9.0f);
+                QCOMPARE(Ws().Current.CurrentDates[0], std::string("01/07/2004"));
+                QCOMPARE(Ws().Current.CurrentDates[1], std::string("-9"));
+                QCOMPARE(Cell(1, 4), h.z);
+                QCOMPARE(Cell(2, 4), std::string());
+            }
+            Press("Age / Date ");
+            QCOMPARE(Column(1, 2), (std::vector<std::string>{"    4.00", ""}));
+            Press("Age / Date ");
+            QCOMPARE(Column(1, 2), (std::vector<std::string>{"01/07/2004", ""}));
+            QVERIFY(norms::MergeShownIndividual(Ws(), m_dialogs));
+            QCOMPARE(Ws().Database.OccasionTable.OccMeasureDate[1], std::string("-9"));
+            QCOMPARE(Ws().Database.OccasionTable.OccAge[1], -9.0f);
+            QCOMPARE(Ws().Database.OccasionTable.OccMeasureDate[0], std::string("01/07/2004"));
         }
     }
 
@@ -1187,6 +1323,78 @@ private slots:
         Press("Delete Row");
         QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(2));
         QCOMPARE(Cell(1, 2), std::string("105.00"));
+    }
+
+    // A key the value box refuses leaves no text in it: the box and the cell go on showing what is stored,
+    // whichever label is missing and however the text came in, and each refused key says its message once.
+    void theValueBoxRefusesWithoutALabel_data() {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no gender") << "no gender" << "Please enter 'Gender' first!";
+        QTest::newRow("no ID") << "no ID" << "Please enter 'ID' first!";
+        QTest::newRow("nobody shown") << "nobody" << "Please enter 'ID' and 'Gender' first!";
+        QTest::newRow("nobody shown, a gender chosen") << "nobody, male" << "Please enter 'ID' first!";
+    }
+    void theValueBoxRefusesWithoutALabel() {
+        QFETCH(QString, who);
+        QFETCH(QString, message);
+        const bool nobody = who.startsWith("nobody");
+        const std::vector<Child> children{
+            Child{who == "no ID" ? "" : "B1", who == "no gender" ? "X" : "M", "-9", {{4, 105, 17}}}};
+        if (nobody)
+            Prepare(children);
+        else
+            Show(children);
+        if (who == "nobody, male")
+            ChooseGender("Male");
+        const std::string shown = nobody ? "" : "105.00";
+        ClickCell(1, 2);
+        Ws().DataChanged = 0;
+        QTest::mouseClick(Form().ValueBox(), Qt::LeftButton);
+        const std::vector<std::string> once{message.toStdString()};
+        for (const auto& key : {Qt::Key_End, Qt::Key_9, Qt::Key_Backspace, Qt::Key_A}) {
+            m_dialogs.Clear();
+            QTest::keyClick(Form().ValueBox(), key);
+            // End types nothing, and nothing is refused.
+            QCOMPARE(m_dialogs.Warnings(), key == Qt::Key_End || (nobody && key == Qt::Key_Backspace)
+                                               ? std::vector<std::string>()
+                                               : once);
+            // A click that failed the labels check left the box as it was; a refusal shows the cell in it.
+            if (key != Qt::Key_End)
+                QCOMPARE(Form().ValueBox()->text().toStdString(), shown);
+            QCOMPARE(Cell(1, 2), shown);
+        }
+        // Nor does a paste stand in it.
+        m_dialogs.Clear();
+        Form().ValueBox()->insert(QStringLiteral("120"));
+        QCOMPARE(m_dialogs.Warnings(), once);
+        QCOMPARE(Form().ValueBox()->text().toStdString(), shown);
+        m_dialogs.Clear();
+        QTest::keyClick(Form().ValueBox(), Qt::Key_Return);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>());
+        QCOMPARE(Grid().Row(), std::int16_t(2));
+        QCOMPARE(Cell(1, 2), shown);
+        QCOMPARE(Value(1, records::ColHeight), nobody ? -9.0f : 105.0f);
+        QCOMPARE(Ws().DataChanged, std::int16_t(0));
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(nobody ? 0 : 1));
+    }
+
+    // The commit itself takes nothing while nobody is shown: the next merge would drop it.
+    void aCommitWhileNobodyIsShownStoresNothing() {
+        Prepare({Boy({{4, 105, 17}})});
+        for (const int col : {1, 2, 3}) {
+            QVERIFY(!norms::StoreCellValue(Ws(), Grid(), m_dialogs, 2, static_cast<std::int16_t>(col), "95"));
+            QCOMPARE(Cell(2, col), std::string());
+            QCOMPARE(Value(2, col - 1), -9.0f);
+        }
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(0));
+        QCOMPARE(Ws().DataChanged, std::int16_t(0));
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>());
+        // Shown, the same commit is taken.
+        Form().ShowIndividual(0);
+        QVERIFY(norms::StoreCellValue(Ws(), Grid(), m_dialogs, 2, 2, "95"));
+        QCOMPARE(Value(2, records::ColHeight), 95.0f);
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(2));
     }
 
     void theValueBoxWithoutIdAndGender() {

@@ -177,6 +177,17 @@ private:
         m_files.ScriptPath(path);
         Command(1);
     }
+    // File > Import (command 4) or Save As (2) of `path` in a fixed layout, or in "Other type" with the
+    // columns named; true when the dialogs were all shown.
+    bool ThroughFileType(int command, const std::string& path, int layout, const std::vector<int>& columns = {}) {
+        m_files.ScriptPath(path);
+        ModalScript modal;
+        modal.Then(ChooseType(layout));
+        if (layout == records::LayoutLabelled)
+            modal.Then(NameColumns(columns));
+        Command(command);
+        return modal.Done();
+    }
     frmData* Data() { return frmData::Find(m_main->MdiArea()); }
     bool Enabled(int item) { return m_main->FileItem(item)->isEnabled(); }
 
@@ -309,6 +320,69 @@ private:
         QVERIFY(modal.Done());
     }
 
+    // The text of a raw-data grid cell; the current cell stays.
+    std::string DataCell(int row, int col) {
+        platform::GridControl* grid = Data()->GridControl();
+        const std::int16_t r = grid->Row(), c = grid->Col();
+        records::SetGridCell(*grid, static_cast<std::int16_t>(row), static_cast<std::int16_t>(col));
+        const std::string t = grid->Text();
+        records::SetGridCell(*grid, r, c);
+        return t;
+    }
+
+    // Every key typed into the raw-data grid is refused with `message`, once for each key: no cell editor
+    // opens, and the cell and the value box stay empty.
+    void KeysAreRefused(const QString& keys, const std::string& message) {
+        platform::GridControl* grid = Data()->GridControl();
+        const std::int16_t row = grid->Row(), col = grid->Col();
+        for (const QChar key : keys) {
+            m_dialogs.Clear();
+            QTest::keyClicks(grid, QString(key));
+            QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{message});
+            QVERIFY(!Data()->CellEditor()->isVisible());
+            QCOMPARE(DataCell(row, col), std::string());
+            QCOMPARE(Data()->ValueBox()->text(), QString());
+        }
+    }
+
+    // The roads of the issue into a window that shows nobody: a click on the age, height and weight cells of
+    // occasion 1 with a value typed into each and Enter, then the keys alone. Nothing is taken anywhere.
+    void TypingIntoNobodyIsRefused(const std::string& message) {
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        platform::GridControl* grid = Data()->GridControl();
+        const std::pair<int, QString> byMouse[] = {{1, "3"}, {2, "95"}, {3, "14"}};
+        for (const auto& [col, typed] : byMouse) {
+            m_dialogs.Clear();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(*grid, 1, col));
+            QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{message});
+            KeysAreRefused(typed, message);
+            if (QTest::currentTestFailed())
+                return;
+            m_dialogs.Clear();
+            QTest::keyClick(grid, Qt::Key_Return);
+            QCOMPARE(m_dialogs.Warnings(), kNone);
+            QCOMPARE(grid->Row(), std::int16_t(2));
+        }
+        // By the keys alone: Tab from the value box to the grid, an age, Enter, Right and a height.
+        Data()->ValueBox()->setFocus();
+        for (int i = 0; i < 20 && QApplication::focusWidget() != grid; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(grid));
+        m_dialogs.Clear();
+        records::SetGridCell(*grid, 1, 1);
+        KeysAreRefused("23", message);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->Row(), std::int16_t(2));
+        QCOMPARE(grid->Col(), std::int16_t(2));
+        KeysAreRefused("104", message);
+        for (int row = 1; row <= 2; ++row)
+            for (int col = 1; col <= 7; ++col)
+                QCOMPARE(DataCell(row, col), std::string());
+        QCOMPARE(Ws().Current.CurrentOccasionCount, std::int16_t(0));
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid() && m_runtime.isValid());
@@ -356,6 +430,74 @@ private slots:
         // Arrows pressed in the box still move the current cell, once each.
         QTest::keyClick(box, Qt::Key_Down);
         QCOMPARE(Data()->Grid().Row(), std::int16_t(row + 1));
+    }
+
+    // File > New shows nobody: until an ID is selected the grid takes no value, so none stands in a cell that
+    // the file would not hold. Then the README's road: Add ID, Select ID, and the values typed are saved.
+    void aNewDatabaseTakesNoValueBeforeAnIdIsSelected() {
+        Started();
+        Command(0);
+        QVERIFY(Data());
+        TypingIntoNobodyIsRefused("Please enter 'ID' and 'Gender' first!");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(Ws().DataChanged, std::int16_t(0));
+        frmId* id = Individuals();
+        Add(id, "K1");
+        id->reject();
+        const std::string first = Path("first.qav");
+        std::filesystem::remove(first);
+        m_files.ScriptPath(first);
+        Command(2);
+        const records::Database k1 = DatabaseOf({Child{"K1", "-9", "-9", {{}}}});
+        QCOMPARE(DumpOfFile(first), Dump(k1));
+
+        id = Individuals();
+        Choose(id, 0);
+        id->cmdSelect()->click();
+        QCOMPARE(Data()->IdCaption(), std::string(" K1"));
+        ModalScript modal;
+        modal.Then(ChooseGender(true));
+        Data()->Button(QStringLiteral("Gender"))->click();
+        QVERIFY(modal.Done());
+        m_dialogs.Clear();
+        for (const auto& [col, typed] : {std::pair<int, QString>{1, "3"}, {2, "95"}, {3, "14"}}) {
+            TypeIntoCell(1, col, typed);
+            QTest::keyClick(Data()->CellEditor(), Qt::Key_Return);
+        }
+        QCOMPARE(DataCell(1, 1), std::string("    3.00"));
+        QCOMPARE(DataCell(1, 2), std::string("95.00"));
+        QCOMPARE(DataCell(1, 3), std::string("14.00"));
+        const std::string second = Path("second.qav");
+        std::filesystem::remove(second);
+        m_files.ScriptPath(second);
+        Command(2);
+        QCOMPARE(DumpOfFile(second), Dump(DatabaseOf({Child{"K1", "M", "-9", {{3, 95, 14}}}})));
+    }
+
+    // The window the Norms menu opens after Remove ID of the shown child shows nobody either: nothing typed
+    // into it is taken, and Close writes the others' rows as they are.
+    void theEmptyWindowAfterRemoveIdTakesNoValue() {
+        Started();
+        const std::string own = WriteChildren("kids.qav");
+        const std::string expected = DumpOfFile(WriteChildren("expected.qav", {kChildren[1], kChildren[2]}));
+        Open(own);
+        frmId* id = Individuals();
+        Remove(id, 0);
+        id->reject();
+        QVERIFY(!Data());
+        m_dialogs.Clear();
+        m_main->mnuNormLItem_Click(3);
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{"Please enter 'ID' and 'Gender'!"});
+        QVERIFY(Data());
+        TypingIntoNobodyIsRefused("Please enter 'ID' and 'Gender' first!");
+        if (QTest::currentTestFailed())
+            return;
+        m_dialogs.Clear();
+        m_dialogs.ScriptAnswer(Answer::Yes);
+        Command(3);
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Save changes to " + own + "?"});
+        QCOMPARE(DumpOfFile(own), expected);
     }
 
     void openShowsTheFirstIndividual() {
@@ -1027,21 +1169,46 @@ private slots:
         QCOMPARE(Data()->IdCaption(), std::string(" K1"));
     }
 
+    // A file whose separator the import cannot take is refused before anything is cleared, saying why.
+    void importWithoutSeparatorKeepsTheDatabase_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("idAndHeight"); // the layout: "Other type", ID and height
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no separator") << "one column.txt" << "A1\r\nA2\r\nA3\r\n" << false
+                                      << " has no blank, tab or comma between its fields, so it cannot be imported.";
+        QTest::newRow("semicolons") << "decimal_comma_semicolon.csv" << "" << false
+                                    << " has semicolons between its fields, which QAVRO does not read, so it was not "
+                                       "imported. Save it with commas or tabs between the fields and a point as the "
+                                       "decimal mark (1.5, not 1,5), then import it again.";
+        QTest::newRow("blanks or commas")
+            << "ids ending in commas.txt" << "C,          82.00   \r\nE,          83.00   \r\n" << true
+            << " read as well with blanks or commas between their fields, so QAVRO cannot tell which separate them "
+               "and did not import it. Save it with tabs between its fields, then import it again.";
+    }
     void importWithoutSeparatorKeepsTheDatabase() {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        QFETCH(bool, idAndHeight);
+        QFETCH(QString, told);
         Started();
         Open(WriteChildren("kids.qav"));
         const std::string before = Dump(Ws().Database);
-        const std::string path = Path("one column.txt");
-        WriteText(path, "A1 M 1 80 10\r\nA1 M 2 88 12\r\nA1\r\n");
+        const std::string name = Ws().DatabaseName;
+        std::string path = std::string(QAVRO_RECORDS_DATA_DIR) + "/" + file.toStdString();
+        if (!text.isEmpty()) {
+            path = Path(file.toStdString());
+            WriteText(path, text.toStdString());
+        }
         m_dialogs.Clear();
-        m_files.ScriptPath(path);
-        ModalScript modal;
-        modal.Then(ChooseType(records::LayoutHtWt));
-        Command(4);
-        QCOMPARE(m_dialogs.Warnings(),
-                 std::vector<std::string>{"The file " + path +
-                                          " has no blank, tab or comma between its fields, so it cannot be imported."});
+        if (idAndHeight)
+            QVERIFY(ThroughFileType(4, path, records::LayoutLabelled, {records::VarId, records::VarHeight}));
+        else
+            QVERIFY(ThroughFileType(4, path, records::LayoutHtWt));
+        const std::string lead = told.startsWith(" read") ? "The first lines of the file " : "The file ";
+        QCOMPARE(m_dialogs.Warnings(), std::vector<std::string>{lead + path + told.toStdString()});
         QCOMPARE(Dump(Ws().Database), before);
+        QCOMPARE(Ws().DatabaseName, name);
         QVERIFY(Data());
         QVERIFY(Enabled(3));
     }
@@ -1050,50 +1217,102 @@ private slots:
     void importReadsSpreadsheetFiles_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("told");
-        QTest::newRow("byte-order mark") << "bom_comma.csv" << QStringList{"A1", "B2"} << "";
-        QTest::newRow("quoted fields") << "quoted_fields.csv" << QStringList{"A1", "Smith, J", "O\"Neil"} << "";
-        QTest::newRow("blanks after commas") << "blanks_after_commas.csv" << QStringList{"A1", "B2"} << "";
-        QTest::newRow("rows of empty fields") << "empty_rows.csv" << QStringList{"A1", "B2"} << "";
+        QTest::newRow("byte-order mark") << "bom_comma.csv" << QStringList{"A1", "B2"} << "B2|F|1|75|9" << "";
+        QTest::newRow("quoted fields") << "quoted_fields.csv" << QStringList{"A1", "Smith, J", "O\"Neil"}
+                                       << "O\"Neil|F|3|90|13" << "";
+        QTest::newRow("blanks after commas")
+            << "blanks_after_commas.csv" << QStringList{"A1", "B2"} << "B2|F|1|75|9" << "";
+        QTest::newRow("blanks inside IDs")
+            << "blanks_inside_ids.csv" << QStringList{"A1", "Anna B"} << "Anna B|F|2.5|88|12.5" << "";
+        QTest::newRow("an empty line early")
+            << "empty_line_early.csv" << QStringList{"A1", "B2"} << "B2|F|3|95|14" << "";
+        QTest::newRow("empty lines first")
+            << "empty_lines_first.csv" << QStringList{"A1", "B2"} << "B2|F|3|95|14" << "";
+        QTest::newRow("rows of empty fields") << "empty_rows.csv" << QStringList{"A1", "B2"} << "B2|F|1|75|9" << "";
         QTest::newRow("decimal commas, tabs")
-            << "decimal_comma_tab.txt" << QStringList{"A1", "B2"}
+            << "decimal_comma_tab.txt" << QStringList{"A1", "B2"} << "B2|F|1|-9|9"
             << "4 values are not numbers and were read as missing, the first on line 1: '1,5'.";
-        QTest::newRow("decimal commas, semicolons")
-            << "decimal_comma_semicolon.csv" << QStringList{"A1;M;1", "A1;M;2", "B2;F;1"}
-            << "3 values are not numbers and were read as missing, the first on line 1: '2;11'.";
         QTest::newRow("header line")
-            << "header_comma.csv" << QStringList{"ID", "A1", "B2"}
+            << "header_comma.csv" << QStringList{"ID", "A1", "B2"} << "B2|F|1|75|9"
             << "3 values are not numbers and were read as missing, the first on line 1: 'AGE'.";
+        QTest::newRow("lines ended by a CR alone") << "cr_line_endings.txt" << QStringList{"A1", "B2"} << "B2|F|3|95|14"
+                                                   << "";
+        QTest::newRow("mixed line ends") << "mixed_line_endings.txt" << QStringList{"A1", "B2"} << "B2|F|4|101|16"
+                                                << "";
+        QTest::newRow("a column more than the file type")
+            << "more_fields_than_layout.csv" << QStringList{"A1", "B2"} << "B2|F|4|101|16"
+            << "2 lines hold more fields than the file type reads; their further fields were left out, the first on "
+               "line 1: 'first visit'.";
     }
     void importReadsSpreadsheetFiles() {
         QFETCH(QString, file);
         QFETCH(QStringList, ids);
+        QFETCH(QString, last);
         QFETCH(QString, told);
         Started();
         const std::string path = std::string(QAVRO_RECORDS_DATA_DIR) + "/" + file.toStdString();
-        m_files.ScriptPath(path);
-        ModalScript modal;
-        modal.Then(ChooseType(records::LayoutHtWt));
-        Command(4);
-        QVERIFY(modal.Done());
+        QVERIFY(ThroughFileType(4, path, records::LayoutHtWt));
         QCOMPARE(m_dialogs.Warnings(), told.isEmpty() ? kNone : std::vector<std::string>{told.toStdString()});
         QCOMPARE(Ws().DatabaseName, path);
         QStringList got;
         for (int k = 0; k < Ws().Database.IndividualCount; ++k)
             got << QString::fromStdString(Ws().Database.IndividualTable.IndId[k]);
         QCOMPARE(got, ids);
+        // The last row, every field in its column.
+        const auto& o = Ws().Database.OccasionTable;
+        const int r = Ws().Database.OccasionRowCount - 1;
+        QCOMPARE(QString::fromStdString(o.OccId[r] + "|" + o.OccGender[r]) + QString("|%1|%2|%3")
+                                                                                   .arg(double(o.OccAge[r]))
+                                                                                   .arg(double(o.OccHeight[r]))
+                                                                                   .arg(double(o.OccWeight[r])),
+                 last);
         QVERIFY(Data());
         QCOMPARE(Data()->IdCaption(), " " + Ws().Database.IndividualTable.IndId[0]);
     }
 
-    // A UTF-16 file is refused before anything is cleared: the loaded database stays as it was.
+    // A, B, "C," and D saved as text with their heights and imported again: the same four children, each
+    // with its height.
+    void anIdWithACommaComesBackFromItsExport() {
+        Started();
+        const std::string source = Path("commas.csv");
+        WriteText(source, "A,M,1,80,10\r\nB,F,2,81,11\r\n\"C,\",M,3,82,12\r\nD,F,4,83,13\r\n");
+        QVERIFY(ThroughFileType(4, source, records::LayoutHtWt));
+        QCOMPARE(Ws().Database.IndividualTable.IndId[2], std::string("C,"));
+        const std::string saved = Path("heights.txt");
+        const std::vector<int> idAndHeight = {records::VarId, records::VarHeight};
+        QVERIFY(ThroughFileType(2, saved, records::LayoutLabelled, idAndHeight));
+        QCOMPARE(ReadAll(saved), ReadAll(std::string(QAVRO_RECORDS_DATA_DIR) + "/comma_inside_id.txt"));
+        m_dialogs.ScriptAnswer(Answer::No);
+        Command(3);
+        m_dialogs.Clear();
+        QVERIFY(ThroughFileType(4, saved, records::LayoutLabelled, idAndHeight));
+        QCOMPARE(m_dialogs.Log().size(), std::size_t(0));
+        QCOMPARE(Ws().DatabaseName, saved);
+        QCOMPARE(Ws().Database.IndividualCount, std::int16_t(4));
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(Ws().Database.IndividualTable.IndId[k], (std::vector<std::string>{"A", "B", "C,", "D"})[k]);
+            QCOMPARE(Ws().Database.OccasionTable.OccHeight[k], 80.0f + float(k));
+        }
+    }
+
+
+    // A UTF-16 file, or one with a NUL byte below the lines the separator is found from, is refused before
+    // anything is cleared: the loaded database stays as it was.
+    void importRefusesAFileThatIsNotText_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("UTF-16") << "utf16.csv";
+        QTest::newRow("a NUL byte after the first lines") << "nul_after_first_lines.csv";
+    }
     void importRefusesAFileThatIsNotText() {
+        QFETCH(QString, file);
         Started();
         Open(WriteChildren("kids.qav"));
         const std::string before = Dump(Ws().Database);
         const std::string name = Ws().DatabaseName;
         m_dialogs.Clear();
-        m_files.ScriptPath(std::string(QAVRO_RECORDS_DATA_DIR) + "/utf16.csv");
+        m_files.ScriptPath(std::string(QAVRO_RECORDS_DATA_DIR) + "/" + file.toStdString());
         ModalScript modal;
         modal.Then(ChooseType(records::LayoutHtWt));
         Command(4);
@@ -1105,6 +1324,38 @@ private slots:
         QCOMPARE(Ws().DatabaseName, name);
         QVERIFY(Data());
         QVERIFY(Enabled(3));
+    }
+
+    // The example study imported without its weight column: the heights are read, and the user is told
+    // that the weights were left out instead of finding them missing later.
+    void importTellsOfFieldsBeyondTheFileType() {
+        Started();
+        m_files.ScriptPath(QAVRO_EXAMPLES_DIR "/small_study.txt");
+        ModalScript modal;
+        modal.Then(ChooseType(records::LayoutHt));
+        Command(4);
+        QVERIFY(modal.Done());
+        QCOMPARE(m_dialogs.Warnings(),
+                 std::vector<std::string>{"29 lines hold more fields than the file type reads; their further fields "
+                                          "were left out, the first on line 1: '7.9'."});
+        const records::Database& db = Ws().Database;
+        QCOMPARE(db.IndividualCount, std::int16_t(6));
+        QCOMPARE(db.OccasionRowCount, std::int16_t(29));
+        QCOMPARE(db.OccasionTable.OccHeight[28], 149.0f);
+        QCOMPARE(db.OccasionTable.OccWeight[0], -9.0f);
+        QVERIFY(Data());
+        QCOMPARE(Data()->IdCaption(), std::string(" S01"));
+        // In the layout that reads every column, nothing is said.
+        m_dialogs.Clear();
+        m_dialogs.ScriptAnswer(Answer::Ok);
+        m_files.ScriptPath(QAVRO_EXAMPLES_DIR "/small_study.txt");
+        ModalScript again;
+        again.Then(ChooseType(records::LayoutHtWt));
+        Command(4);
+        QVERIFY(again.Done());
+        QCOMPARE(m_dialogs.Questions(), std::vector<std::string>{"Overwrite existing data?"});
+        QCOMPARE(m_dialogs.Warnings(), kNone);
+        QCOMPARE(Ws().Database.OccasionTable.OccWeight[0], 7.9f);
     }
 
     void cancelledFileTypeEndsImport() {

@@ -1,9 +1,11 @@
 #pragma once
 // What the norm windows' tests share: a boy's occasions put straight into the workspace, a cell's centre
-// for the mouse, grid texts, and dialogs that note whether the hourglass was on at each message.
+// for the mouse, grid texts, what a deleted row leaves, and dialogs that note whether the hourglass was on
+// at each message.
 #include <QApplication>
 #include <QPoint>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,21 @@ inline std::string Cell(platform::Grid& grid, int row, int col) {
     std::string t = grid.Text();
     records::SetGridCell(grid, r, c);
     return t;
+}
+
+// What deleting row `at` (0-based) of the `count` rows in use leaves: the grid texts, labels and values of
+// the rows below one row up, and the row that was last in use empty (texts of `columns` cells).
+template <class Labels, class Values>
+void ExpectRowDeleted(std::vector<std::vector<std::string>>& texts, Labels& labels, Values& values, int at,
+                      int count, std::size_t columns) {
+    const auto from = static_cast<std::ptrdiff_t>(at);
+    const auto last = static_cast<std::ptrdiff_t>(count - 1);
+    texts.erase(texts.begin() + from);
+    texts.insert(texts.begin() + last, std::vector<std::string>(columns));
+    std::rotate(labels.begin() + from, labels.begin() + from + 1, labels.begin() + last + 1);
+    std::rotate(values.begin() + from, values.begin() + from + 1, values.begin() + last + 1);
+    labels[static_cast<std::size_t>(last)].clear();
+    values[static_cast<std::size_t>(last)].fill(engine::MissingValue);
 }
 
 class CursorDialogs : public platform::ScriptedDialogs {

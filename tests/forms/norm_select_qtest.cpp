@@ -358,6 +358,164 @@ private slots:
         QCOMPARE(fx.ws.Work.WorkLabels[0], std::string());
     }
 
+    // Delete Cell on each cell of a predictor row holding a height and a weight of one occasion: what stays
+    // on the screen is what Run hands over, value for value.
+    void deleteCellOnARowOfBothKindsKeepsWhatTheScreenShows() {
+        struct Entry {
+            std::string label;
+            bool height, weight; // which SD scores of the occasion the entry carries
+        };
+        struct Case {
+            const char* what;
+            int col;       // the predictor cell current at Delete Cell
+            bool afterRun; // current column 0, as a Run leaves it
+            std::vector<std::string> row1;
+            std::vector<Entry> request;
+        };
+        const std::vector<Case> cases = {
+            {"the Age cell: the whole row",
+             1,
+             false,
+             {"", "", "", ""},
+             {{" 2", true, false}, {" 6", false, true}}},
+            {"the Height cell: the height alone",
+             2,
+             false,
+             {" 3", "4.00", "", "16.00"},
+             {{" 2", true, false}, {" 3", false, true}, {" 6", false, true}}},
+            {"the Weight cell: the weight alone",
+             3,
+             false,
+             {" 3", "4.00", "102.00", ""},
+             {{" 2", true, false}, {" 3", true, false}, {" 6", false, true}}},
+            {"the occasion cell after a Run: the whole row",
+             0,
+             true,
+             {"", "", "", ""},
+             {{" 2", true, false}, {" 6", false, true}}},
+        };
+        for (const Case& c : cases) {
+            Fixture fx;
+            frmSelect& d = fx.Open(norms::SelectWhWindow);
+            fx.Place(d.GrdResp(), 6, 3, 1, 2); // the response, occasion 6's weight
+            fx.Place(d.GrdPred(), 3, 2, 1, 2); // row 1: occasion 3's height and weight
+            fx.Place(d.GrdPred(), 3, 3, 1, 3);
+            fx.Place(d.GrdPred(), 2, 2, 2, 2); // row 2: occasion 2's height
+            // A click with nothing picked places nothing; it makes the cell current.
+            norm_forms_test::ClickCell(d.GrdPred(), 1, c.afterRun ? 1 : c.col);
+            if (c.afterRun) {
+                QTest::mouseClick(d.cmdRun(), Qt::LeftButton);
+                QCOMPARE(fx.ws.WhResults.ResultRowCount, std::int16_t{1});
+            }
+            QCOMPARE(d.GrdPred().Row(), std::int16_t{1});
+            QCOMPARE(d.GrdPred().Col(), std::int16_t(c.col));
+            QTest::mouseClick(d.cmdDelC(), Qt::LeftButton);
+            std::vector<std::string> row1, row2;
+            for (int col = 0; col < 4; ++col) {
+                row1.push_back(Cell(d.GrdPred(), 1, col));
+                row2.push_back(Cell(d.GrdPred(), 2, col));
+            }
+            QVERIFY2(row1 == c.row1, c.what);
+            QVERIFY2(row2 == (std::vector<std::string>{" 2", "3.00", "95.00", ""}), c.what);
+            const std::int16_t before = fx.ws.WhResults.ResultRowCount;
+            QTest::mouseClick(d.cmdRun(), Qt::LeftButton);
+            QVERIFY2(fx.dialogs.Warnings().empty(), c.what);
+            QCOMPARE(fx.ws.WhResults.ResultRowCount, std::int16_t(before + 1));
+            const engine::NormRequest& r = fx.ws.Request;
+            QCOMPARE(int(r.NormSelectionCount), int(c.request.size()));
+            for (std::size_t i = 0; i < c.request.size(); ++i) {
+                const Entry& e = c.request[i];
+                const auto& occ =
+                    fx.ws.Current.CurrentOccasions[static_cast<std::size_t>(std::stoi(e.label) - 1)];
+                const auto& sel = r.NormSelection[i];
+                QVERIFY2(r.NormSelectionLabels[i] == e.label, c.what);
+                QCOMPARE(sel[engine::SelAge], occ[records::ColAge]);
+                QCOMPARE(sel[engine::SelZHeight], e.height ? occ[records::ColZHeight] : engine::MissingValue);
+                QCOMPARE(sel[engine::SelZWeight], e.weight ? occ[records::ColZWeight] : engine::MissingValue);
+            }
+        }
+    }
+
+    // A row of one kind: Delete Cell on its measurement empties the row, on the empty cell of the other
+    // kind it keeps the row; in the one-kind dialogs every cell of a predictor row empties it.
+    void deleteCellOnARowOfOneKind() {
+        struct Case {
+            norms::WindowId window;
+            int dataCol, placeCol; // the measurement placed into row 1
+            int deleteCol;
+            bool rowStays;
+        };
+        const std::vector<Case> cases = {
+            {norms::SelectWhWindow, 2, 2, 2, false}, {norms::SelectWhWindow, 3, 3, 3, false},
+            {norms::SelectWhWindow, 2, 2, 3, true},  {norms::SelectWhWindow, 3, 3, 2, true},
+            {norms::SelectHtWindow, 2, 2, 1, false}, {norms::SelectHtWindow, 2, 2, 2, false},
+            {norms::SelectWtWindow, 3, 2, 1, false}, {norms::SelectWtWindow, 3, 2, 2, false},
+        };
+        for (const Case& c : cases) {
+            Fixture fx;
+            frmSelect& d = fx.Open(c.window);
+            fx.Place(d.GrdPred(), 3, c.dataCol, 1, c.placeCol);
+            std::vector<std::string> placed;
+            for (int col = 0; col < d.GrdPred().Cols(); ++col)
+                placed.push_back(Cell(d.GrdPred(), 1, col));
+            QCOMPARE(placed[0], std::string(" 3"));
+            norm_forms_test::ClickCell(d.GrdPred(), 1, c.deleteCol);
+            QTest::mouseClick(d.cmdDelC(), Qt::LeftButton);
+            std::vector<std::string> shown;
+            for (int col = 0; col < d.GrdPred().Cols(); ++col)
+                shown.push_back(Cell(d.GrdPred(), 1, col));
+            const std::string kept = c.rowStays ? " 3" : "";
+            QCOMPARE(shown, c.rowStays ? placed : std::vector<std::string>(placed.size()));
+            QCOMPARE(fx.ws.Work.WorkLabels[0], kept);
+            const auto& slot = fx.ws.Work.WorkOccasions[0];
+            const auto& occ = fx.ws.Current.CurrentOccasions[2];
+            const std::size_t z = c.dataCol == 2 ? records::ColZHeight : records::ColZWeight;
+            QCOMPARE(slot[z], c.rowStays ? occ[z] : engine::MissingValue);
+            QCOMPARE(slot[records::ColAge], c.rowStays ? occ[records::ColAge] : engine::MissingValue);
+        }
+    }
+
+    // Delete All with every row filled: each cell of both grids, the last column and row 3 included, and
+    // every slot emptied, so that Run asks for a response.
+    void deleteAllEmptiesEveryCellAndSlot() {
+        struct Case {
+            norms::WindowId window;
+            std::vector<Click> clicks;
+        };
+        const std::vector<Case> cases = {
+            {norms::SelectHtWindow,
+             {{7, 2, true, 1, 2}, {1, 2, false, 1, 2}, {2, 2, false, 2, 2}, {3, 2, false, 3, 2}}},
+            {norms::SelectWtWindow,
+             {{7, 3, true, 1, 2}, {1, 3, false, 1, 2}, {2, 3, false, 2, 2}, {3, 3, false, 3, 2}}},
+            {norms::SelectWhWindow,
+             {{7, 3, true, 1, 2},
+              {1, 2, false, 1, 2},
+              {1, 3, false, 1, 3},
+              {2, 3, false, 2, 3},
+              {3, 3, false, 3, 3}}},
+        };
+        for (const Case& c : cases) {
+            Fixture fx;
+            frmSelect& d = fx.Open(c.window);
+            for (const Click& k : c.clicks)
+                fx.Place(k.response ? d.GrdResp() : d.GrdPred(), k.dataRow, k.dataCol, k.row, k.col);
+            QCOMPARE(Cell(d.GrdPred(), 3, 0), std::string(" 3"));
+            QVERIFY(!Cell(d.GrdPred(), 3, d.GrdPred().Cols() - 1).empty());
+            QTest::mouseClick(d.cmdDelAll(), Qt::LeftButton);
+            for (platform::GridControl* g : {&d.GrdResp(), &d.GrdPred()})
+                for (int r = 1; r < g->Rows(); ++r)
+                    for (int col = 0; col < g->Cols(); ++col)
+                        QCOMPARE(Cell(*g, r, col), std::string());
+            for (int slot = 0; slot <= norms::ResponseSlot; ++slot) {
+                QCOMPARE(fx.ws.Work.WorkLabels[static_cast<std::size_t>(slot)], std::string());
+                for (float v : fx.ws.Work.WorkOccasions[static_cast<std::size_t>(slot)])
+                    QCOMPARE(v, engine::MissingValue);
+            }
+            QTest::mouseClick(d.cmdRun(), Qt::LeftButton);
+            QCOMPARE(fx.dialogs.Warnings(), std::vector<std::string>{d.Def().MissingResponseMessage});
+        }
+    }
+
     void closeAndUnloadClearTheFlags() {
         Fixture fx;
         frmSelect* d = &fx.Open(norms::SelectHtWindow);

@@ -3,13 +3,18 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
+
+#include <algorithm>
 
 #include "norm_forms_helper.h"
 #include "norms/forms/frm_norm_sequential.h"
 #include "norms/forms/frm_results.h"
 #include "norms/forms/norm_windows.h"
 #include "norms/reset_workspace.h"
+#include "norms/result_table.h"
+#include "norms/sequential_norms.h"
 
 using namespace norm_forms_test;
 
@@ -127,6 +132,83 @@ private slots:
         QTest::mouseClick(d.cmdDelR(), Qt::LeftButton);
         QTest::mouseClick(d.cmdRun(), Qt::LeftButton);
         QCOMPARE(fx.dialogs.Warnings(), std::vector<std::string>{"Not enough data, please try again!"});
+    }
+
+    // Delete Row on the last occasion, on the grid's last row and on the first: the rows below move up whole,
+    // the row that was last in use is left empty, and Run leaves the deleted occasion out.
+    void deleteRowOnEachPlaceOfTheWorkingCopy() {
+        struct Case {
+            norms::WindowId window;
+            int occasions, deleted; // the grid row current at Delete Row
+        };
+        const std::vector<Case> cases = {
+            {norms::NormHt1Window, 4, 4},  {norms::NormWhWindow, 4, 4},  {norms::NormWt2Window, 3, 3},
+            {norms::NormWt1Window, 1, 1},  {norms::NormWhWindow, 4, 1},  {norms::NormHt2Window, 50, 50},
+            {norms::NormWhWindow, 50, 49}, {norms::NormHt1Window, 3, 4}, // below the last occasion: nothing
+        };
+        for (const Case& c : cases) {
+            const QByteArray what = QByteArray::number(c.window) + " row " + QByteArray::number(c.deleted) +
+                                    " of " + QByteArray::number(c.occasions);
+            // Ages 0.5, 0.8, 1.1, ...: 50 occasions stay within the ages the norms take.
+            std::vector<Occasion> occ = Series(c.occasions);
+            for (std::size_t i = 0; i < occ.size(); ++i)
+                occ[i].age = 0.5f + 0.3f * static_cast<float>(i);
+            Fixture fx(0);
+            ShowIndividual(fx.ws, occ);
+            frmNormSequential& d = fx.Open(c.window);
+            const norms::SequentialNormDef& def = *norms::FindSequentialNorm(c.window);
+            const int rows = std::min(c.occasions + 1, 50);
+            const auto texts = [&] {
+                std::vector<std::vector<std::string>> t;
+                for (int r = 1; r <= rows; ++r) {
+                    t.emplace_back();
+                    for (int col = 0; col <= def.LastCol; ++col)
+                        t.back().push_back(Cell(d.Grid(), r, col));
+                }
+                return t;
+            };
+            auto shown = texts();
+            auto labels = fx.ws.Work.WorkLabels;
+            auto values = fx.ws.Work.WorkOccasions;
+            d.Grid().verticalScrollBar()->setValue(std::max(0, c.deleted - 3));
+            ClickCell(d.Grid(), c.deleted, def.LastCol);
+            QCOMPARE(d.Grid().Row(), std::int16_t(c.deleted));
+            QTest::mouseClick(d.cmdDelR(), Qt::LeftButton);
+
+            const bool deletes = c.deleted <= c.occasions;
+            const int left = deletes ? c.occasions - 1 : c.occasions;
+            if (deletes)
+                ExpectRowDeleted(shown, labels, values, c.deleted - 1, c.occasions,
+                                 static_cast<std::size_t>(def.LastCol + 1));
+            QVERIFY2(texts() == shown, what);
+            QVERIFY2(fx.ws.Work.WorkLabels == labels, what);
+            QVERIFY2(fx.ws.Work.WorkOccasions == values, what);
+            QCOMPARE(int(d.WorkRowCount()), left);
+            // The current cell stays on its row; a second Delete Row there deletes the next occasion or,
+            // on the emptied row, nothing.
+            QCOMPARE(d.Grid().Row(), std::int16_t(c.deleted));
+            QCOMPARE(d.Grid().Col(), std::int16_t(def.LastCol));
+            if (c.deleted > left) {
+                QTest::mouseClick(d.cmdDelR(), Qt::LeftButton);
+                QCOMPARE(int(d.WorkRowCount()), left);
+                QVERIFY2(texts() == shown, what);
+            }
+
+            QTest::mouseClick(d.cmdRun(), Qt::LeftButton);
+            const norms::ResultTable& t = norms::ResultsOf(fx.ws, def.Results);
+            if (left < def.WindowRows) {
+                QCOMPARE(fx.dialogs.Warnings(),
+                         std::vector<std::string>{"Not enough data, please try again!"});
+                continue;
+            }
+            QVERIFY2(fx.dialogs.Warnings().empty(), what);
+            QCOMPARE(int(t.ResultRowCount), left - def.WindowRows + 1);
+            // One row per remaining occasion from the w-th on, the deleted one nowhere among them.
+            for (int r = 0; r < t.ResultRowCount; ++r)
+                QVERIFY2(t.ResultLabels[static_cast<std::size_t>(r)] ==
+                             labels[static_cast<std::size_t>(r + def.WindowRows - 1)],
+                         what);
+        }
     }
 
     void closeBlanksTheRowsInUseAndReopeningShowsAllOccasions() {

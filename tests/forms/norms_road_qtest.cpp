@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +19,7 @@
 #include "norms/forms/frm_results.h"
 #include "norms/forms/frm_select.h"
 #include "norms/forms/norm_windows.h"
+#include "norms/result_table.h"
 #include "platform/file_dialogs.h"
 #include "platform/text.h"
 #include "platform/uniform.h"
@@ -468,6 +470,100 @@ private slots:
             QTest::mouseClick(run, Qt::LeftButton);
             QCOMPARE(road.dialogs.Warnings(), std::vector<std::string>{});
             QVERIFY(road.Ws().HeightResults.ResultRowCount > 0);
+        }
+    }
+
+    // The last row a child can have: a measurement of occasion 50, reached by the raw-data grid's scroll
+    // bar, is placed under its label " 50" and Run norms it.
+    void aMeasurementOfOccasion50IsPlacedAndRun() {
+        struct Place {
+            int occasion, dataCol;
+            bool response;
+            int row, col;
+        };
+        struct Entry {
+            std::string label;
+            bool height, weight;
+        };
+        struct Case {
+            const char* menu;
+            norms::WindowId window;
+            std::vector<Place> places;
+            std::vector<Entry> request;
+        };
+        const std::vector<Case> cases = {
+            {"Height on selected height",
+             norms::SelectHtWindow,
+             {{50, 2, true, 1, 2}, {1, 2, false, 1, 2}, {49, 2, false, 3, 2}},
+             {{" 1", true, false}, {" 49", true, false}, {" 50", true, false}}},
+            {"Weight on selected weight",
+             norms::SelectWtWindow,
+             {{48, 3, false, 2, 2}, {50, 3, true, 1, 1}},
+             {{" 48", false, true}, {" 50", false, true}}},
+            // Occasion 50's height as a predictor joins its weight as the response.
+            {"Weight on selected weight and height",
+             norms::SelectWhWindow,
+             {{50, 3, true, 1, 2}, {50, 2, false, 1, 2}, {49, 3, false, 2, 3}},
+             {{" 49", false, true}, {" 50", true, true}}},
+        };
+        // Ages 0.5 to 15.2, 0.3 years apart.
+        std::vector<raw_data_test::Occasion> fifty;
+        for (int i = 0; i < records::CurrentOccasionCapacity; ++i) {
+            const float age = 0.5f + 0.3f * static_cast<float>(i);
+            fifty.push_back({age, age < 1 ? 50 + 25 * age : 69 + 6 * age,
+                             age < 1 ? 3.5f + 6.5f * age : 7.5f + 2.6f * age});
+        }
+        for (const Case& c : cases) {
+            Road road;
+            road.Start();
+            road.Open({Boy(fifty)});
+            QCOMPARE(road.Ws().Current.CurrentOccasionCount, std::int16_t{50});
+            QCOMPARE(road.dialogs.Questions(), std::vector<std::string>{}); // 50 are not too many
+            road.Data()->parentWidget()->resize(700, 420);
+            road.Norms(c.menu);
+            frmSelect* sel = road.Windows().Selection(c.window);
+            QVERIFY(sel);
+            platform::GridControl& data = *road.Data()->GridControl();
+            for (const Place& p : c.places) {
+                // Scrolled as a user scrolls to the occasion.
+                data.verticalScrollBar()->setValue(std::max(0, p.occasion - 3));
+                road.ClickData(p.occasion, p.dataCol);
+                QCOMPARE(road.Ws().Pick.PickLabel, std::string(1, ' ').append(std::to_string(p.occasion)));
+                ClickCell(p.response ? sel->GrdResp() : sel->GrdPred(), p.row, p.col);
+                QCOMPARE(Cell(p.response ? sel->GrdResp() : sel->GrdPred(), p.row, 0),
+                         std::string(1, ' ').append(std::to_string(p.occasion)));
+            }
+            QTest::mouseClick(sel->cmdRun(), Qt::LeftButton);
+            QCOMPARE(road.dialogs.Warnings(), std::vector<std::string>{});
+            const engine::NormRequest& r = road.Ws().Request;
+            QCOMPARE(int(r.NormSelectionCount), int(c.request.size()));
+            for (std::size_t i = 0; i < c.request.size(); ++i) {
+                const Entry& e = c.request[i];
+                const auto& occ =
+                    road.Ws().Current.CurrentOccasions[static_cast<std::size_t>(std::stoi(e.label) - 1)];
+                const auto& slot = r.NormSelection[i];
+                QCOMPARE(r.NormSelectionLabels[i], e.label);
+                QCOMPARE(slot[engine::SelAge], occ[records::ColAge]);
+                QCOMPARE(slot[engine::SelZHeight],
+                         e.height ? occ[records::ColZHeight] : engine::MissingValue);
+                QCOMPARE(slot[engine::SelZWeight],
+                         e.weight ? occ[records::ColZWeight] : engine::MissingValue);
+            }
+            const norms::ResultTable& t = norms::ResultsOf(road.Ws(), sel->Def().Results);
+            QCOMPARE(t.ResultRowCount, std::int16_t{1});
+            QCOMPARE(t.ResultLabels[0], std::string(" 50"));
+            QCOMPARE(t.ResultValues[0][0], road.Ws().Current.CurrentOccasions[49][records::ColAge]);
+            frmResults* results = road.Windows().Results(sel->Def().Results);
+            QVERIFY(results);
+            QCOMPARE(Cell(results->Grid(), 1, 0), std::string(" 50"));
+            QCOMPARE(Cell(results->Grid(), 1, 1), std::string("15.20"));
+            // Occasion 50 is part of what the dialog took: edited afterwards, the Run is refused.
+            data.verticalScrollBar()->setValue(data.verticalScrollBar()->maximum());
+            road.TypeData(50, 2, "160");
+            QCOMPARE(road.Ws().Current.CurrentOccasions[49][records::ColHeight], 160.0f);
+            QTest::mouseClick(sel->cmdRun(), Qt::LeftButton);
+            QCOMPARE(road.dialogs.Warnings(), std::vector<std::string>{norms::DataChangedSinceTakenMessage});
+            QCOMPARE(t.ResultRowCount, std::int16_t{1});
         }
     }
 

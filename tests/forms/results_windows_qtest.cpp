@@ -6,8 +6,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "norm_forms_helper.h"
@@ -59,7 +61,52 @@ struct Fixture {
         ++t.ResultRowCount;
         norms::AddResultRow(t.ResultRowCount, r, t.ResultLabels, t.ResultValues, f.Grid(), res);
     }
+    // Rows that differ in every column, as the row writer of the window's kind writes them.
+    void AddFullRows(frmResults& f, int n) {
+        std::vector<int> keys;
+        for (int k = 1; k <= n; ++k)
+            keys.push_back(k);
+        AddFullRows(f, keys);
+    }
+    // One row per key k, its final age rising with k.
+    void AddFullRows(frmResults& f, const std::vector<int>& keys) {
+        auto& t = f.Table();
+        const bool wh = &t == &ws.WhResults;
+        for (int k : keys) {
+            engine::NormRequest r;
+            const float age = 3.0f + 0.03f * static_cast<float>(k);
+            for (int s = 0; s < 4; ++s) {
+                auto& slot = r.NormSelection[static_cast<std::size_t>(s)];
+                slot[engine::SelAge] = age - 0.5f * static_cast<float>(3 - s);
+                slot[engine::SelZHeight] = 0.1f;
+                slot[engine::SelZWeight] = 0.2f;
+                r.NormSelectionLabels[static_cast<std::size_t>(s)] = records::OccasionLabel(k);
+            }
+            r.NormSelectionCount = 4;
+            engine::NormResult res;
+            // Neighbouring rows differ in every text, percentiles included.
+            const float z = 0.01f * static_cast<float>(k % 150) - 0.7f;
+            res.NormZ = {0, z, -z - 0.3f, z + 0.4f};
+            ++t.ResultRowCount;
+            if (wh)
+                norms::AddResultRowWh(t.ResultRowCount, r, engine::NormKindWeightOnHeight, t.ResultLabels,
+                                      t.ResultValues, f.Grid(), res);
+            else
+                norms::AddResultRow(t.ResultRowCount, r, t.ResultLabels, t.ResultValues, f.Grid(), res);
+        }
+    }
 };
+
+// The texts of grid rows 1 to `rows`, columns 0 to 10.
+std::vector<std::vector<std::string>> RowTexts(platform::Grid& grid, int rows) {
+    std::vector<std::vector<std::string>> t;
+    for (int r = 1; r <= rows; ++r) {
+        t.emplace_back();
+        for (int col = 0; col <= 10; ++col)
+            t.back().push_back(Cell(grid, r, col));
+    }
+    return t;
+}
 
 } // namespace
 
@@ -205,6 +252,143 @@ private slots:
         QCOMPARE(Cell(f.Grid(), 1, 1), std::string());
         QCOMPARE(closed, std::vector<norms::WindowId>{norms::WeightResultsWindow});
         QCOMPARE(fx.ws.Windows.Open(norms::WeightResultsWindow), std::int16_t{1});
+    }
+
+    // Delete Row on each place of the table, the last row and the grid's last row included: the rows below
+    // move up whole, every column to the last one, and the row that was last in use is left empty.
+    void deleteRowRemovesTheRowItIsOnAndEmptiesTheLastRowInUse() {
+        struct Case {
+            norms::WindowId window;
+            int rows, deleted; // the grid row current at Delete Row
+        };
+        const std::vector<Case> cases = {
+            {norms::HeightResultsWindow, 3, 3},
+            {norms::WeightResultsWindow, 3, 3},
+            {norms::WhResultsWindow, 3, 3},
+            {norms::HeightResultsWindow, 1, 1},
+            {norms::HeightResultsWindow, 3, 1},
+            {norms::WhResultsWindow, 3, 2},
+            {norms::WeightResultsWindow, 3, 4}, // below the last row in use: nothing
+            {norms::HeightResultsWindow, norms::ResultCapacity, norms::ResultCapacity},
+            {norms::WhResultsWindow, norms::ResultCapacity, norms::ResultCapacity - 1},
+        };
+        for (const Case& c : cases) {
+            const QByteArray what = QByteArray::number(c.window) + " row " + QByteArray::number(c.deleted) +
+                                    " of " + QByteArray::number(c.rows);
+            Fixture fx;
+            frmResults& f = fx.Open(c.window);
+            fx.AddFullRows(f, c.rows);
+            int refreshes = 0;
+            fx.ws.ResultCharts.RefreshNormCharts = [&](norms::WindowId) { ++refreshes; };
+            // The last row's score marked: the mark goes with the row's other texts.
+            const int z = c.window == norms::WhResultsWindow ? 9 : 5;
+            f.Grid().verticalScrollBar()->setValue(std::max(0, c.rows - 4));
+            DoubleClickCell(f.Grid(), c.rows, z);
+            QCOMPARE(Cell(f.Grid(), c.rows, z).back(), '*');
+            const auto texts = [&] {
+                std::vector<std::vector<std::string>> t;
+                for (int r = 1; r <= std::min(c.rows + 1, 500); ++r) {
+                    t.emplace_back();
+                    for (int col = 0; col <= 10; ++col)
+                        t.back().push_back(Cell(f.Grid(), r, col));
+                }
+                return t;
+            };
+            const auto before = texts();
+            const norms::ResultTable table = f.Table();
+            f.Grid().verticalScrollBar()->setValue(std::max(0, c.deleted - 4));
+            ClickCell(f.Grid(), c.deleted, 3);
+            QCOMPARE(f.Grid().Row(), std::int16_t(c.deleted));
+            QTest::mouseClick(f.cmdDelete(), Qt::LeftButton);
+
+            const bool deletes = c.deleted <= c.rows;
+            auto shown = before;
+            auto labels = table.ResultLabels;
+            auto values = table.ResultValues;
+            if (deletes)
+                ExpectRowDeleted(shown, labels, values, c.deleted - 1, c.rows, 11);
+            QVERIFY2(texts() == shown, what);
+            QVERIFY2(f.Table().ResultLabels == labels, what);
+            QVERIFY2(f.Table().ResultValues == values, what);
+            QCOMPARE(int(f.Table().ResultRowCount), deletes ? c.rows - 1 : c.rows);
+            QCOMPARE(refreshes, deletes ? 1 : 0);
+            // The current cell stays where it was.
+            QCOMPARE(f.Grid().Row(), std::int16_t(c.deleted));
+            QCOMPARE(f.Grid().Col(), std::int16_t{3});
+        }
+    }
+
+    // Sort Occ moves whole rows, every column to the last one with the label and the marks, the last row in
+    // use included; fewer than two rows, or rows in order, stay as they are.
+    void sortOccMovesWholeRowsByFinalAge() {
+        struct Case {
+            norms::WindowId window;
+            std::vector<int> keys; // the rows' final ages rise with their keys
+        };
+        const std::vector<Case> cases = {
+            {norms::HeightResultsWindow, {3, 1, 2}}, {norms::WeightResultsWindow, {2, 3, 1}},
+            {norms::WhResultsWindow, {2, 3, 1}},     {norms::HeightResultsWindow, {2, 1}},
+            {norms::HeightResultsWindow, {1, 2, 3}}, {norms::WeightResultsWindow, {1}},
+        };
+        for (const Case& c : cases) {
+            Fixture fx;
+            frmResults& f = fx.Open(c.window);
+            fx.AddFullRows(f, c.keys);
+            const int n = static_cast<int>(c.keys.size());
+            int refreshes = 0;
+            fx.ws.ResultCharts.RefreshNormCharts = [&](norms::WindowId) { ++refreshes; };
+            DoubleClickCell(f.Grid(), n, c.window == norms::WhResultsWindow ? 9 : 7);
+            const auto before = RowTexts(f.Grid(), n + 1);
+            const norms::ResultTable table = f.Table();
+            ClickCell(f.Grid(), 2, 4);
+            QTest::mouseClick(f.cmdSort(), Qt::LeftButton);
+            // Row k - 1 of the sorted table is the row of key k.
+            auto shown = before;
+            auto labels = table.ResultLabels;
+            auto values = table.ResultValues;
+            for (int i = 0; i < n; ++i) {
+                const auto to = static_cast<std::size_t>(c.keys[static_cast<std::size_t>(i)] - 1);
+                shown[to] = before[static_cast<std::size_t>(i)];
+                labels[to] = table.ResultLabels[static_cast<std::size_t>(i)];
+                values[to] = table.ResultValues[static_cast<std::size_t>(i)];
+            }
+            QCOMPARE(RowTexts(f.Grid(), n + 1), shown);
+            QVERIFY(f.Table().ResultLabels == labels);
+            QVERIFY(f.Table().ResultValues == values);
+            QCOMPARE(int(f.Table().ResultRowCount), n);
+            QCOMPARE(f.Grid().Row(), std::int16_t{2});
+            QCOMPARE(f.Grid().Col(), std::int16_t{4});
+            QCOMPARE(refreshes, 0);
+        }
+    }
+
+    // Delete all on a full table, and closing the window, empty every row to the grid's last one.
+    void deleteAllAndCloseEmptyAFullTable() {
+        for (const bool close : {false, true}) {
+            Fixture fx;
+            frmResults& f = fx.Open(norms::WhResultsWindow);
+            fx.AddFullRows(f, norms::ResultCapacity);
+            DoubleClickCell(f.Grid(), 0, 9);
+            QPointer<QMdiSubWindow> child = qobject_cast<QMdiSubWindow*>(f.parentWidget());
+            platform::GridControl* grid = &f.Grid();
+            if (close) {
+                child->close();
+                QTRY_VERIFY(child.isNull());
+                grid = &fx.Open(norms::WhResultsWindow).Grid();
+            } else {
+                QTest::mouseClick(f.cmdClear(), Qt::LeftButton);
+            }
+            QCOMPARE(
+                RowTexts(*grid, norms::ResultCapacity),
+                std::vector<std::vector<std::string>>(norms::ResultCapacity, std::vector<std::string>(11)));
+            const norms::ResultTable& t = fx.ws.WhResults;
+            QCOMPARE(t.ResultRowCount, std::int16_t{0});
+            for (std::size_t r = 0; r < norms::ResultCapacity; ++r) {
+                QVERIFY(t.ResultLabels[r].empty());
+                for (float v : t.ResultValues[r])
+                    QCOMPARE(v, engine::MissingValue);
+            }
+        }
     }
 
     void graphRefusesOrRoutesToTheCharts() {

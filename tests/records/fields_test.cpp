@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <tuple>
 #include <vector>
 
+#include "files_helper.h"
 #include "records/fields.h"
 
 using namespace records;
@@ -223,4 +226,106 @@ TEST(DateFieldText, DayFirstOrMissing) {
     EXPECT_EQ(DateFieldText("29/02/2001"), "-9");
     EXPECT_EQ(DateFieldText("2000-02-01"), "-9");
     EXPECT_EQ(DateFieldText(""), "-9");
+}
+
+namespace {
+
+struct ReadLine {
+    long number;
+    std::string text;
+    bool operator==(const ReadLine&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadLine& l) { return out << l.number << ":" << l.text; }
+
+// Every line the reader gives, with its number, up to the end or the first failure.
+std::vector<ReadLine> LinesOf(const std::string& bytes, LineReader::Status* last = nullptr) {
+    records_test::TempDir dir;
+    const std::string path = dir.File("lines.txt");
+    records_test::WriteBytes(path, bytes);
+    LineReader reader(path);
+    std::vector<ReadLine> lines;
+    std::string line;
+    LineReader::Status status;
+    while ((status = reader.Next(line)) == LineReader::Status::Line)
+        lines.push_back({reader.LineNumber(), line});
+    if (last)
+        *last = status;
+    return lines;
+}
+
+} // namespace
+
+TEST(LineReader, LfCrLfAndALoneCrEachEndALine) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<ReadLine> lines;
+    };
+    const std::vector<Case> cases = {
+        {"LF", "a\nb\n", {{1, "a"}, {2, "b"}}},
+        {"CR LF", "a\r\nb\r\n", {{1, "a"}, {2, "b"}}},
+        {"CR alone", "a\rb\rc\r", {{1, "a"}, {2, "b"}, {3, "c"}}},
+        {"mixed, the last without an end", "a\r\nb\rc\nd", {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}}},
+        // A CR before a CR LF ends an empty line, as does an LF before a CR.
+        {"CR CR LF", "a\r\r\nb", {{1, "a"}, {2, ""}, {3, "b"}}},
+        {"LF CR", "a\n\rb", {{1, "a"}, {2, ""}, {3, "b"}}},
+        {"empty lines by CR", "\r\ra\r", {{1, ""}, {2, ""}, {3, "a"}}},
+        {"a CR at the end", "a\r", {{1, "a"}}},
+        {"nothing", "", {}},
+    };
+    for (const auto& c : cases) {
+        LineReader::Status last = LineReader::Status::Line;
+        EXPECT_EQ(LinesOf(c.bytes, &last), c.lines) << c.name;
+        EXPECT_EQ(last, LineReader::Status::End) << c.name;
+    }
+}
+
+TEST(LineReader, LineEndsAcrossTheReadBlocks) {
+    // The file is read in blocks of 65536 bytes: a CR LF whose LF comes in the second block is one end.
+    const std::string first(65535, 'x');
+    EXPECT_EQ(LinesOf(first + "\r\nb\r\n"), (std::vector<ReadLine>{{1, first}, {2, "b"}}));
+    EXPECT_EQ(LinesOf(first + "\rb"), (std::vector<ReadLine>{{1, first}, {2, "b"}}));
+    // The longest line ended by a CR alone is a line; one more character is refused.
+    const std::string longest(MaxLineLength, 'y');
+    EXPECT_EQ(LinesOf("a\r" + longest + "\rb\r"), (std::vector<ReadLine>{{1, "a"}, {2, longest}, {3, "b"}}));
+    LineReader::Status last = LineReader::Status::Line;
+    EXPECT_EQ(LinesOf("a\r" + longest + "y\rb\r", &last), (std::vector<ReadLine>{{1, "a"}}));
+    EXPECT_EQ(last, LineReader::Status::TooLong);
+    // Lines ended by CR alone that together pass the limit are no long line.
+    std::string many;
+    for (int i = 0; i < 20000; ++i)
+        many += "A1 M 1 80 10\r";
+    EXPECT_EQ(LinesOf(many, &last).size(), 20000u);
+    EXPECT_EQ(last, LineReader::Status::End);
+}
+
+TEST(FieldCursor, NextGivenSkipsEmptyFieldsToTheNextWithText) {
+    struct Case {
+        const char* name;
+        std::string line;
+        DelimiterKind delimiter;
+        int skip;
+        std::optional<std::string> given;
+    };
+    const std::string blanks(70000, ' ');
+    const std::vector<Case> cases = {
+        {"the next field", "a,b,c", DelimComma, 1, "b"},
+        {"empty fields passed over", "a,,, ,c,", DelimComma, 1, "c"},
+        {"only empty fields", "a,b,,  , ", DelimComma, 2, std::nullopt},
+        {"the last field", "a\tb\tc", DelimTab, 2, "c"},
+        {"nothing after the last field", "a\tb\tc", DelimTab, 3, std::nullopt},
+        {"blanks", "a   b   c   ", DelimSpace, 2, "c"},
+        {"long trailing blanks", "a b" + blanks, DelimSpace, 2, std::nullopt},
+        {"long trailing blanks after commas", "a,b," + blanks, DelimComma, 2, std::nullopt},
+        {"a field after long blanks", "a," + blanks + "," + blanks + "x" + blanks, DelimComma, 1, "x"},
+        {"a line of blanks", blanks, DelimTab, 0, std::nullopt},
+        {"no separator", "abc  ", DelimNone, 0, "abc"},
+    };
+    for (const auto& c : cases) {
+        FieldCursor cursor(c.line, c.delimiter, FieldStyle::Spreadsheet);
+        for (int i = 0; i < c.skip; ++i)
+            cursor.Next();
+        EXPECT_EQ(cursor.NextGiven(), c.given) << c.name;
+    }
 }

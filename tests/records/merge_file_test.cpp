@@ -298,6 +298,29 @@ TEST_F(MergeTest, OccasionsBeyondTheShownFollowTheShownRows) {
     EXPECT_EQ(m_db.OccasionTable.OccHeight[1], 85.0f);
 }
 
+// A scratch file whose lines end in a CR alone reads back as the one with CR LF.
+TEST_F(MergeTest, ALoneCarriageReturnEndsALine) {
+    AddIndividual("A", "M", "-9", {50, 51});
+    AddIndividual("B", "F", "01/02/2003", {60});
+    AddIndividual("C", "M", "-9", {70});
+    Show(1, {60, 62});
+    const std::string path = ScratchPath(m_dir.Path());
+    ASSERT_TRUE(WriteMergeFile(path, m_db, m_current, m_dialogs));
+    std::string bytes = ReadBytes(path);
+    for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 1))
+        bytes.erase(at + 1, 1);
+    ASSERT_EQ(bytes.find('\n'), std::string::npos);
+    WriteBytes(path, bytes);
+    ASSERT_TRUE(ReadMergeFile(path, m_db, m_fs, m_dialogs));
+    EXPECT_TRUE(m_dialogs.Log().empty());
+    ASSERT_EQ(m_db.IndividualCount, 3);
+    EXPECT_EQ(m_db.OccasionRowCount, 5);
+    EXPECT_EQ(m_db.IndividualTable.IndRowCount[1], 2);
+    EXPECT_EQ(m_db.IndividualTable.IndBirthDate[1], "01/02/2003");
+    EXPECT_EQ(m_db.OccasionTable.OccHeight[3], 62.0f);
+    EXPECT_EQ(m_db.OccasionTable.OccHeight[4], 70.0f);
+}
+
 namespace {
 
 bool IsEmptyPrivateFile(const std::string& path) {

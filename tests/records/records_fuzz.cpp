@@ -93,23 +93,51 @@ public:
         }
     }
 
+    // What a plausible file holds besides its fields.
+    struct Traits {
+        bool quoted = false;
+        // Lines ended by a CR alone, as older spreadsheet programs write them (mixed with other ends in
+        // some files).
+        bool loneCr = false;
+        // A comma-separated file whose IDs hold blanks, as spreadsheets write them without quotes.
+        bool blanksInComma = false;
+        bool emptyFirstLines = false;
+    };
+
     // Lines of plausible fields in the system, scratch or delimited form, with quoted fields in a third
-    // of them.
-    std::string Plausible(bool& quoted) {
+    // of them, lone CR line ends in a quarter, and empty lines before the first in a sixth.
+    std::string Plausible(Traits& traits) {
         // Tabs thrice, as the scratch file separates its fields by them.
         static const char* kSeparators[] = {" ", "  ", "\t", ",", "\t", ", ", "\t"};
         const char* sep = kSeparators[Below(7)];
-        quoted = Below(3) == 0;
+        traits = Traits{};
+        traits.quoted = Below(3) == 0;
+        const bool quoted = traits.quoted;
+        traits.loneCr = Below(4) == 0;
+        const bool mixedEnds = traits.loneCr && Below(3) == 0;
+        traits.blanksInComma = sep[0] == ',' && Below(2) == 0;
+        traits.emptyFirstLines = Below(6) == 0;
+        const auto lineEnd = [&]() -> const char* {
+            if (traits.loneCr && (!mixedEnds || Below(3) == 0))
+                return "\r";
+            return Below(2) ? "\r\n" : "\n";
+        };
         const auto field = [&](bool tabs) { return quoted && Below(2) == 0 ? Quoted(Field(), tabs) : Field(); };
         std::string s;
+        if (traits.emptyFirstLines) {
+            for (int i = 1 + Below(3); i > 0; --i)
+                s.append(Below(3) == 0 ? "  " : "").append(lineEnd());
+        }
         if (Below(2) == 0)
-            s = "ID          GENDER  AGE    HEIGHT  WEIGHT  DOB         DOM         \r\n";
+            s.append("ID          GENDER  AGE    HEIGHT  WEIGHT  DOB         DOM         ").append(lineEnd());
         const int lines = Below(60) == 0 ? 10000 + Below(600) : Below(200);
         const bool wellFormed = Below(2) == 0;
         for (int i = 0; i < lines; ++i) {
             if (wellFormed) {
                 // ID, gender, three numbers and two dates, as the program writes them.
-                const std::string id = "ID" + std::to_string(Below(230));
+                std::string id = "ID" + std::to_string(Below(230));
+                if (traits.blanksInComma && Below(2) == 0)
+                    id.insert(1 + static_cast<size_t>(Below(static_cast<int>(id.size()) - 1)), Below(4) ? " " : "  ");
                 // The scratch reader takes a tab for a separator wherever it stands.
                 s += (quoted ? Quoted(id, sep[0] != '\t') : id) + sep + (Below(2) ? "M" : "F") + sep;
                 for (int f = 0; f < 3; ++f) {
@@ -129,7 +157,7 @@ public:
                     s += field(true);
                 }
             }
-            s += Below(2) ? "\r\n" : "\n";
+            s += lineEnd();
         }
         return s;
     }
@@ -175,6 +203,21 @@ public:
 private:
     std::mt19937 m_rng;
 };
+
+// Every entry and row in use, as one text, so that two reads compare cell for cell.
+std::string Dump(const Database& db) {
+    std::string out = std::to_string(db.IndividualCount) + " " + std::to_string(db.OccasionRowCount) + "\n";
+    const auto& ind = db.IndividualTable;
+    for (int k = 0; k < db.IndividualCount; ++k)
+        out += ind.IndId[k] + "|" + ind.IndGender[k] + "|" + std::to_string(ind.IndFirstRow[k]) + "|" +
+               std::to_string(ind.IndRowCount[k]) + "|" + ind.IndBirthDate[k] + "\n";
+    const auto& occ = db.OccasionTable;
+    for (int r = 0; r < db.OccasionRowCount; ++r)
+        out += occ.OccId[r] + "|" + occ.OccGender[r] + "|" + std::to_string(occ.OccAge[r]) + "|" +
+               std::to_string(occ.OccHeight[r]) + "|" + std::to_string(occ.OccWeight[r]) + "|" + occ.OccBirthDate[r] +
+               "|" + occ.OccMeasureDate[r] + "\n";
+    return out;
+}
 
 // A read that succeeded says nothing, or once that it filled the tables before the end of the file.
 void CheckSaid(const platform::ScriptedDialogs& dialogs, bool succeeded, const Database& db, const std::string& what) {
@@ -225,19 +268,23 @@ TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
     int files = 0;
     int succeeded[3] = {0, 0, 0};
     int quotedImports = 0;
+    int loneCrImports = 0;
+    int blanksInCommaImports = 0;
+    int emptyFirstLineImports = 0;
     for (; files < kMaxFiles && std::chrono::steady_clock::now() - started < kBudget; ++files) {
         std::string bytes;
-        bool quoted = false;
+        Generator::Traits traits;
         switch (gen.Below(3)) {
         case 0:
             bytes = gen.RandomBytes();
             break;
         case 1:
-            bytes = gen.Plausible(quoted);
+            bytes = gen.Plausible(traits);
             break;
         default:
-            bytes = gen.Mutate(gen.Plausible(quoted));
+            bytes = gen.Mutate(gen.Plausible(traits));
         }
+        const bool quoted = traits.quoted;
         // A fresh file each time: rewriting one in place makes the file system flush it to disk.
         std::remove(path.c_str());
         records_test::WriteBytes(path, bytes);
@@ -266,19 +313,25 @@ TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
         succeeded[1] += merged;
         CheckSaid(dialogs, merged, db, what + " merge");
 
+        // The layout first, as File > Import asks for it: the separator is told in it.
+        gen.RandomLayout(fs);
         dialogs.Clear();
         DetectDelimiter(path, fs, dialogs);
-        // Only a line over the limit among the first three, or a NUL byte, stops the detection.
+        // Only a line over the limit among the first lines, a NUL byte, semicolons or a separator that
+        // cannot be told stops the detection.
         ASSERT_EQ(dialogs.Log().size(), fs.ReadFailed == 1 ? 1u : 0u) << what;
         if (fs.ReadFailed == 1) {
             const std::string message = dialogs.Warnings()[0];
-            ASSERT_TRUE(message.rfind("Line ", 0) == 0 || message.rfind("The file holds NUL bytes", 0) == 0)
+            ASSERT_TRUE(message.rfind("Line ", 0) == 0 || message.rfind("The file holds NUL bytes", 0) == 0 ||
+                        message == "The file " + path + " has semicolons between its fields, which QAVRO does not "
+                                   "read, so it was not imported. Save it with commas or tabs between the fields and "
+                                   "a point as the decimal mark (1.5, not 1,5), then import it again." ||
+                        message.rfind("The first lines of the file " + path + " read as well with ", 0) == 0)
                 << what << ": " << message;
         }
         ASSERT_EQ(fs.Delimiter == DelimNone || fs.ReadFailed == 0, true) << what;
         ASSERT_GE(fs.Delimiter, DelimNone);
         ASSERT_LE(fs.Delimiter, DelimComma);
-        gen.RandomLayout(fs);
         if (gen.Below(4) == 0)
             fs.Delimiter = static_cast<DelimiterKind>(gen.Below(4));
         dialogs.Clear();
@@ -286,6 +339,9 @@ TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
         CheckTables(db, imported.Succeeded, what + " import");
         succeeded[2] += imported.Succeeded;
         quotedImports += imported.Succeeded && quoted;
+        loneCrImports += imported.Succeeded && traits.loneCr;
+        blanksInCommaImports += imported.Succeeded && traits.blanksInComma;
+        emptyFirstLineImports += imported.Succeeded && traits.emptyFirstLines;
         ASSERT_EQ(fs.ReadFailed, imported.Succeeded ? 0 : 1) << what;
         // A failure is told once; fields that are not numbers are told at most once.
         if (!imported.Succeeded) {
@@ -296,6 +352,29 @@ TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
                                 [](const std::string& m) { return m.find("read as missing") != std::string::npos; }),
                   1)
             << what;
+        ASSERT_LE(std::count_if(told.begin(), told.end(),
+                                [](const std::string& m) { return m.find("more fields than") != std::string::npos; }),
+                  1)
+            << what;
+        // The same file with every line ended by LF reads alike, as File > Import reads it (into a cleared
+        // database): a CR ends a line wherever it stands.
+        if (traits.loneCr && imported.Succeeded) {
+            const auto importCleared = [&](const std::string& text) {
+                std::remove(path.c_str());
+                records_test::WriteBytes(path, text);
+                dialogs.Clear();
+                ClearDatabase(db);
+                const bool ok = ImportTextFile(path, db, fs, dialogs).Succeeded;
+                return std::make_pair(ok, Dump(db));
+            };
+            std::string lf = bytes;
+            for (size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at))
+                lf.erase(at, 1);
+            std::replace(lf.begin(), lf.end(), '\r', '\n');
+            const auto withCr = importCleared(bytes);
+            ASSERT_TRUE(withCr.first) << what;
+            ASSERT_EQ(importCleared(lf), withCr) << what;
+        }
         if (HasFatalFailure())
             return;
     }
@@ -304,7 +383,11 @@ TEST(RecordsFuzz, ReadersSurviveBrokenFiles) {
     for (int n : succeeded)
         EXPECT_GT(n, files / 40);
     EXPECT_GT(quotedImports, files / 40);
+    EXPECT_GT(loneCrImports, files / 40);
+    EXPECT_GT(blanksInCommaImports, files / 80);
+    EXPECT_GT(emptyFirstLineImports, files / 80);
     std::printf("%d files read; read successfully as system, scratch and text files: %d, %d, %d (%d with quoted "
-                "fields)\n",
-                files, succeeded[0], succeeded[1], succeeded[2], quotedImports);
+                "fields, %d with lone CR line ends, %d comma files with blanks in IDs, %d with empty first lines)\n",
+                files, succeeded[0], succeeded[1], succeeded[2], quotedImports, loneCrImports, blanksInCommaImports,
+                emptyFirstLineImports);
 }

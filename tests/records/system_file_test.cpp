@@ -406,3 +406,42 @@ TEST_F(SystemFileTest, TabsAndLineEndsInsideTextsAreWrittenAsOneField) {
     EXPECT_EQ(text.substr(69), "A_B         M       1.00   80.00   10.00   -9          -9\r\n"
                                "C_D         F       2.00   90.00   12.00   -9          -9\r\n");
 }
+
+namespace {
+
+// Every line end of `bytes` made `end`.
+std::string WithLineEnds(std::string bytes, const std::string& end) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes.compare(i, 2, "\r\n") == 0) {
+            out += end;
+            ++i;
+        } else {
+            out += bytes[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A system file whose line ends another program changed reads as the one the program wrote.
+TEST_F(SystemFileTest, LineEndsOfEveryKind) {
+    Fill(m_db, {{"K1", "M", 0.25f, 60.5f, 6.25f, "01/01/2010", "01/04/2010"},
+                {"K1", "M", 1.0f, 75.75f, -9.0f, "01/01/2010", "-9"},
+                {"K2", "F", 2.5f, -9.0f, 12.34f, "-9", "02/07/2012"}});
+    const std::string path = m_dir.File("written.qav");
+    ASSERT_TRUE(WriteSystemFile(path, m_db, m_labels, m_dialogs));
+    const std::string written = ReadBytes(path);
+    for (const std::string end : {"\r", "\n"}) {
+        ASSERT_TRUE(Read(WithLineEnds(written, end)).Succeeded) << static_cast<int>(end[0]);
+        EXPECT_TRUE(m_dialogs.Log().empty());
+        EXPECT_EQ(Ids(), (std::vector<std::string>{"K1", "K2"}));
+        ASSERT_EQ(m_db.OccasionRowCount, 3);
+        EXPECT_EQ(m_db.IndividualTable.IndRowCount[0], 2);
+        EXPECT_EQ(m_db.OccasionTable.OccHeight[1], 75.75f);
+        EXPECT_EQ(m_db.OccasionTable.OccMeasureDate[1], "-9");
+        EXPECT_EQ(m_db.OccasionTable.OccWeight[2], 12.34f);
+        EXPECT_EQ(m_db.OccasionTable.OccMeasureDate[2], "02/07/2012");
+    }
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,15 @@ protected:
         m_fs.Delimiter = d;
         m_dialogs.Clear();
         return ImportTextFile(Put(bytes), m_db, m_fs, m_dialogs);
+    }
+    // A file of tests/records/data imported as File > Import does: the separator found first.
+    ReadOutcome ImportFixture(const std::string& file, FileLayout layout) {
+        const std::string path = std::string(QAVRO_TEST_DATA_DIR) + "/" + file;
+        ClearDatabase(m_db);
+        m_dialogs.Clear();
+        m_fs.LayoutCode = layout;
+        DetectDelimiter(path, m_fs, m_dialogs);
+        return ImportTextFile(path, m_db, m_fs, m_dialogs);
     }
     void Columns(const std::vector<std::int16_t>& variables) {
         m_fs.ColumnVariable.fill(Unassigned);
@@ -75,29 +87,99 @@ protected:
 
 } // namespace
 
-TEST_F(TextFileTest, DelimiterFromTheThirdLine) {
+namespace {
+
+// What the import says of a file whose separator it does not take.
+enum class Refusal { None, BlanksOrCommas, Semicolons };
+
+std::string RefusalMessage(Refusal r, const std::string& path) {
+    switch (r) {
+    case Refusal::BlanksOrCommas:
+        return "The first lines of the file " + path +
+               " read as well with blanks or commas between their fields, so QAVRO cannot tell which separate them "
+               "and did not import it. Save it with tabs between its fields, then import it again.";
+    case Refusal::Semicolons:
+        return "The file " + path +
+               " has semicolons between its fields, which QAVRO does not read, so it was not imported. Save it with "
+               "commas or tabs between the fields and a point as the decimal mark (1.5, not 1,5), then import it "
+               "again.";
+    case Refusal::None:
+        break;
+    }
+    return std::string();
+}
+
+} // namespace
+
+// One rule tells the separator from the first lines that are not blank, in the layout they are read in:
+// the one that splits them into the most of the layout's fields, then the one under which the fields hold
+// what their columns ask for.
+TEST_F(TextFileTest, TheSeparatorIsToldFromTheFirstLinesInTheLayout) {
     struct Case {
         const char* name;
         std::string bytes;
+        std::vector<std::int16_t> labelled; // the columns of a labelled layout; none: "ID, Gender, Age, Ht, Wt"
         DelimiterKind want;
+        Refusal refused = Refusal::None;
     };
     const std::vector<Case> cases = {
-        {"tab beats blank", "a b\r\nc d\r\ne\tf g\r\nh i\r\n", DelimTab},
-        {"comma loses to blank", "a,b\nc,d\ne,f g\n", DelimSpace},
-        {"comma alone", "a,b\nc,d\ne,f\n", DelimComma},
-        {"two lines: the second", "a b\nc\td\n", DelimTab},
-        {"one line", "a,b", DelimComma},
-        {"no separator", "a b\nc d\nefg\n", DelimNone},
-        {"a separator at the end does not count", "a b\nc d\nefg \n", DelimNone},
-        {"an empty third line", "a b\nc d\n\ne f\n", DelimNone},
-        {"a leading separator counts", "x\ny\n\tz\n", DelimTab},
-        {"empty file", "", DelimNone},
+        // A comma file whose IDs hold blanks, wherever the line with the blank stands.
+        {"blank inside an ID, second line", "A1,M,1.5,80,10\nAnna B,F,2.5,88,12.5\n", {}, DelimComma},
+        {"blank inside an ID, third line", "A1,M,1.5,80,10\nA1,M,2,85,11\nAnna B,F,2.5,88,12.5\n", {}, DelimComma},
+        {"blanks inside every ID", "Anna B,F,2.5,88,12.5\nAnna B C,F,3,90,13\n", {}, DelimComma},
+        // More pieces at blanks than the layout has fields count as its fields: the numbers decide.
+        {"blanks make as many fields", "Anna Maria Beth Carla Dora Eve,F,2.5,88,12.5\n", {}, DelimComma},
+        // A blank-separated file whose IDs or genders hold commas, as the export writes it.
+        {"comma inside an ID, third line", "A           80.00   \nB           81.00   \nC,          82.00   \n",
+         {VarId, VarHeight}, DelimSpace},
+        {"comma inside an ID, first line", "C,          82.00   \nA           80.00   \n", {VarId, VarHeight},
+         DelimSpace},
+        {"commas inside IDs and genders", "x,y         M,      1.50   80.00   10.00   \n", {}, DelimSpace},
+        // Every line as well at blanks as at commas: said, not guessed.
+        {"every ID ends in a comma", "C,          82.00   \nE,          83.00   \n", {VarId, VarHeight}, DelimNone,
+         Refusal::BlanksOrCommas},
+        {"an ID and a gender, blanks after the comma", "A1, M\nB2, F\n", {VarId, VarGender}, DelimNone,
+         Refusal::BlanksOrCommas},
+        // Blank lines are passed over, as the import passes over them.
+        {"an empty line among the first three", "A1,M,1.5,80,10\nA1,M,2.5,88,12\n\nB2,F,3,95,14\n", {}, DelimComma},
+        {"empty and blank lines first", "\r\n\r\n   \r\n\nA1,M,1.5,80,10\n", {}, DelimComma},
+        // One odd line does not outweigh the others.
+        {"a line of one field", "A1 M 1 80 10\nA1 M 2 88 12\nA1\n", {}, DelimSpace},
+        {"a line short of fields", "A1\tM\t1\t80\t10\nA1\tM\t2\nB2\tF\t1\t75\t9\n", {}, DelimTab},
+        {"a tab file with blanks inside fields", "Anna B C D E\tF\t2.5\t88\t12.5\n", {}, DelimTab},
+        {"decimal commas between tabs", "A1\tM\t1,5\t80,2\t10,5\nA1\tM\t2\t88\t12\n", {}, DelimTab},
+        {"only the fourth line has a tab", "a b\nc d\ne f\ng\th\n", {}, DelimSpace},
+        {"dates decide", "S07, 14/02/2011, 20/03/2013\n", {VarId, VarDob, VarDom}, DelimComma},
+        {"blanks cut a text in quotes", "\"Anna B\",F\n\"C D\",M\n", {VarId, VarGender}, DelimComma},
+        // Semicolons: refused, whatever decimal mark, in a layout of any width.
+        {"semicolons and decimal commas", "A1;M;1,5;80,2;10,1\n", {}, DelimNone, Refusal::Semicolons},
+        {"semicolons and points", "A1;M;1.5;80;10\nB2;F;2;85;11\n", {}, DelimNone, Refusal::Semicolons},
+        {"semicolons, a layout of fewer columns", "A1;M;1,5;80,2;10,1\n", {VarId, VarGender, VarAge, VarHeight},
+         DelimNone, Refusal::Semicolons},
+        {"semicolons, blanks after them", "A1; M; 1,5; 80,2; 10,1\n", {}, DelimNone, Refusal::Semicolons},
+        {"semicolons inside a comma file's IDs", "A;B;C;D;E,M,1.5,80,10\n", {}, DelimComma},
+        {"no separator", "abc\ndef\n", {}, DelimNone},
+        {"trailing blanks separate nothing", "abc   \ndef \n", {}, DelimNone},
+        {"empty file", "", {}, DelimNone},
+        {"only blank lines", "\n  \n\n", {}, DelimNone},
+        // A single labelled column needs no separator (the import reads it at blanks).
+        {"one column", "A,B C\n", {VarId}, DelimNone},
     };
     for (const auto& c : cases) {
+        m_fs.LayoutCode = LayoutHtWt;
+        if (!c.labelled.empty()) {
+            Columns(c.labelled);
+            m_fs.LayoutCode = LayoutLabelled;
+        }
         EXPECT_EQ(Detect(c.bytes), c.want) << c.name;
-        EXPECT_EQ(m_fs.ReadFailed, 0) << c.name;
-        EXPECT_TRUE(m_dialogs.Log().empty()) << c.name;
+        const bool refused = c.refused != Refusal::None;
+        EXPECT_EQ(m_fs.ReadFailed, refused ? 1 : 0) << c.name;
+        EXPECT_EQ(m_dialogs.Warnings(), refused ? std::vector<std::string>{RefusalMessage(c.refused, m_dir.File("data.txt"))}
+                                                : std::vector<std::string>{})
+            << c.name;
+        EXPECT_EQ(m_dialogs.Log().size(), refused ? 1u : 0u) << c.name;
     }
+    m_fs.LayoutCode = LayoutHtWt;
     m_dialogs.Clear();
     DetectDelimiter(m_dir.File("missing.txt"), m_fs, m_dialogs);
     EXPECT_EQ(m_fs.ReadFailed, 1);
@@ -283,11 +365,14 @@ TEST_F(TextFileTest, SpreadsheetFilesImportAsTheyRead) {
          DelimTab,
          {{"A1", "M", -9, -9, -9}, {"A1", "M", 2, 88, 12}, {"B2", "F", 1, -9, 9}},
          {"4 values are not numbers and were read as missing, the first on line 1: '1,5'."}},
-        // Without a separator of its own kind the semicolon file is split at its decimal commas.
-        {"decimal_comma_semicolon.csv",
+        // Blanks inside the IDs of a comma file stay in them.
+        {"blanks_inside_ids.csv", DelimComma, {{"A1", "M", 1.5f, 80, 10}, {"Anna B", "F", 2.5f, 88, 12.5f}}, {}},
+        // Empty lines do not hide the separator.
+        {"empty_line_early.csv",
          DelimComma,
-         {{"A1;M;1", "5;80", -9, 3, -9}, {"A1;M;2", "5;88", -9, 9, -9}, {"B2;F;1", "0;75", -9, 8, -9}},
-         {"3 values are not numbers and were read as missing, the first on line 1: '2;11'."}},
+         {{"A1", "M", 1.5f, 80, 10}, {"A1", "M", 2.5f, 88, 12}, {"B2", "F", 3, 95, 14}},
+         {}},
+        {"empty_lines_first.csv", DelimComma, {{"A1", "M", 1.5f, 80, 10}, {"B2", "F", 3, 95, 14}}, {}},
         // The header line is read as data.
         {"header_comma.csv",
          DelimComma,
@@ -387,26 +472,40 @@ TEST_F(TextFileTest, AFileWithNulBytesIsNotText) {
     }
 }
 
+// Quotes and the blanks beside commas, in lines of the layout's five fields.
 TEST_F(TextFileTest, SeparatorsOfSpreadsheetLines) {
     struct Case {
         const char* line;
         DelimiterKind want;
     };
     const std::vector<Case> cases = {
-        {"A1, M, 1.5, 80", DelimComma},       // the blanks after a comma belong to it
-        {"A1 ,M ,1.5", DelimComma},           // and those before it
-        {"A1,M,1.5 80", DelimSpace},          // a blank between two fields still separates
-        {"\"Smith, J\",M,1.5", DelimComma},   // what quotes hold separates nothing
-        {"\"a b\"\t\"c,d\"", DelimTab},
-        {"\"a\tb\",c", DelimComma},
-        {"A1 \"x y\" 3", DelimSpace},         // quotes inside a blank-separated line are text
-        {"\"open, M, 1", DelimComma},         // a quote that never closes is text
-        {"\"Smith, J\" M", DelimSpace},
-        {"\xEF\xBB\xBF" "A1 M", DelimSpace},
+        {"A1, M, 1.5, 80, 10", DelimComma},            // the blanks after a comma belong to it
+        {"A1 ,M ,1.5 ,80 ,10", DelimComma},            // and those before it
+        {"\"Smith, J\",M,1.5,80,10", DelimComma},      // what quotes hold separates nothing
+        {"\"a b\"\t\"c,d\"\t1.5\t80\t10", DelimTab},
+        {"\"a\tb\",c,1.5,80,10", DelimComma},
+        {"\"a, b, c, d\"\tF\t1.5\t80\t10", DelimTab},  // not enclosed at commas: cut pieces of the quotes
+        {"A1 \"x y\" 1.5 80 10", DelimSpace},           // quotes inside a blank-separated line are text
+        {"\"open, M, 1.5, 80, 10", DelimComma},        // a quote that never closes is text
+        {"\xEF\xBB\xBF" "A1 M 1.5 80 10", DelimSpace},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Detect(std::string(c.line) + "\r\n"), c.want) << c.line;
         EXPECT_TRUE(m_dialogs.Log().empty()) << c.line;
+    }
+}
+
+// A semicolon file is refused before the import reads anything, in every layout, saying how to save it.
+TEST_F(TextFileTest, ASemicolonFileIsRefused) {
+    const std::string path = Fixture("decimal_comma_semicolon.csv");
+    for (FileLayout layout : {LayoutHtWt, LayoutWtHt, LayoutHt, LayoutWt, LayoutLabelled}) {
+        m_fs.LayoutCode = layout;
+        Columns({VarId, VarGender, VarAge, VarHeight, VarWeight});
+        m_dialogs.Clear();
+        DetectDelimiter(path, m_fs, m_dialogs);
+        EXPECT_EQ(m_fs.Delimiter, DelimNone) << layout;
+        EXPECT_EQ(m_fs.ReadFailed, 1) << layout;
+        EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{RefusalMessage(Refusal::Semicolons, path)}) << layout;
     }
 }
 
@@ -478,6 +577,138 @@ TEST_F(TextFileTest, ATabInsideAnIdIsExportedAsOneField) {
     // The tab inside is written "_", as any blank inside an ID is, so the ID stays one field.
     EXPECT_EQ(m_db.OccasionTable.OccId[2], "C_D");
     EXPECT_EQ(m_db.OccasionTable.OccHeight[2], 90.0f);
+}
+
+// A, B, "C," and D exported with their heights: the comma inside "C," does not make the file a comma file,
+// so it reads back as the same four children, in every layout.
+TEST_F(TextFileTest, AnIdWithACommaReadsBackFromItsExport) {
+    ClearDatabase(m_db);
+    Row(0, "A", "M", 1.0f, 80.0f, 10.0f, "-9", "-9");
+    Row(1, "B", "F", 2.0f, 81.0f, 11.0f, "-9", "-9");
+    Row(2, "C,", "M,", 3.0f, 82.0f, 12.0f, "-9", "-9");
+    Row(3, "D", "F", 4.0f, 83.0f, 13.0f, "-9", "-9");
+    m_db.OccasionRowCount = 4;
+    Columns({VarId, VarHeight});
+    EXPECT_EQ(Export(LayoutLabelled), ReadBytes(Fixture("comma_inside_id.txt")));
+    EXPECT_TRUE(m_dialogs.Log().empty());
+    const Database written = m_db;
+    for (FileLayout layout : {LayoutLabelled, LayoutHtWt, LayoutWtHt, LayoutHt, LayoutWt}) {
+        m_db = written;
+        const std::string bytes = layout == LayoutLabelled ? ReadBytes(Fixture("comma_inside_id.txt")) : Export(layout);
+        EXPECT_TRUE(m_dialogs.Log().empty()) << layout;
+        m_fs.LayoutCode = layout;
+        ASSERT_EQ(Detect(bytes), DelimSpace) << layout;
+        ASSERT_TRUE(Import(bytes, layout, m_fs.Delimiter).Succeeded) << layout;
+        EXPECT_TRUE(m_dialogs.Log().empty()) << layout;
+        EXPECT_EQ(Ids(), (std::vector<std::string>{"A", "B", "C,", "D"})) << layout;
+        const auto& o = m_db.OccasionTable;
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_EQ(o.OccHeight[r], layout == LayoutWt ? -9.0f : 80.0f + static_cast<float>(r)) << layout;
+            const bool weights = layout != LayoutLabelled && layout != LayoutHt;
+            EXPECT_EQ(o.OccWeight[r], weights ? 10.0f + static_cast<float>(r) : -9.0f) << layout;
+        }
+        EXPECT_EQ(o.OccGender[2], layout == LayoutLabelled ? "-9" : "M,") << layout;
+    }
+}
+
+// When the first lines of an export would read as well at commas, the writer asks first, naming the text;
+// Cancel writes nothing, and a file saved anyway is refused by the import with a word, not misread.
+TEST_F(TextFileTest, AnExportThatCouldReadAtCommasAsksFirst) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> ids, genders;
+        std::vector<std::int16_t> columns;
+        std::string question;
+    };
+    const auto question = [](const std::string& what, const std::string& text) {
+        return "The " + what + " '" + text +
+               "' holds a comma, which in the first lines of this file can pass for the separator between fields, so "
+               "the file may not be read back as saved. Do you want to save anyway?";
+    };
+    const std::vector<Case> cases = {
+        {"every ID ends in a comma", {"C,", "E,", "F,", "G"}, {"M", "M", "F", "F"}, {VarId, VarHeight},
+         question("ID", "C,")},
+        {"every gender ends in a comma", {"A", "A", "B"}, {"M,", "M,", "F,"}, {VarId, VarGender},
+         question("gender", "M,")},
+        {"the ID named before the gender", {"C,", "D,", "E,"}, {"M,", "F,", "F,"}, {VarId, VarGender},
+         question("ID", "C,")},
+    };
+    const std::string path = m_dir.File("out.txt");
+    for (const auto& c : cases) {
+        ClearDatabase(m_db);
+        for (size_t r = 0; r < c.ids.size(); ++r)
+            Row(static_cast<int>(r), c.ids[r], c.genders[r], 1.0f, 80.0f + static_cast<float>(r), 10.0f, "-9", "-9");
+        m_db.OccasionRowCount = static_cast<std::int16_t>(c.ids.size());
+        Columns(c.columns);
+        m_fs.LayoutCode = LayoutLabelled;
+        m_dialogs.Clear();
+        m_dialogs.ScriptAnswer(platform::Answer::Cancel);
+        EXPECT_FALSE(ExportTextFile(path, m_db, m_fs, m_dialogs)) << c.name;
+        EXPECT_EQ(m_dialogs.Questions(), std::vector<std::string>{c.question}) << c.name;
+        EXPECT_EQ(records_test::CountEntries(m_dir.Path()), 0) << c.name;
+        m_dialogs.Clear();
+        ASSERT_TRUE(ExportTextFile(path, m_db, m_fs, m_dialogs)) << c.name;
+        EXPECT_EQ(m_dialogs.Questions(), std::vector<std::string>{c.question}) << c.name;
+        m_dialogs.Clear();
+        DetectDelimiter(path, m_fs, m_dialogs);
+        EXPECT_EQ(m_fs.ReadFailed, 1) << c.name;
+        EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{RefusalMessage(Refusal::BlanksOrCommas, path)})
+            << c.name;
+        std::filesystem::remove(path);
+    }
+}
+
+// Exports of IDs and genders full of commas, semicolons and quotes: each reads back in its own layout as
+// it was written, or the writer asked first, and only then.
+TEST_F(TextFileTest, ExportsReadBackOrAskFirst) {
+    const std::vector<std::string> ids = {"A", "B", "C,", ",", "x,y", "a;b;c;d;e;f", "\"q", "e,f,g,h,i,j", "1,5",
+                                          ",,", "Z\"", "\"z\"", "M;"};
+    const std::vector<std::string> genders = {"M", "F", "M,", ",", "f;", "\"", "1,2", "F,,"};
+    const std::vector<std::vector<std::int16_t>> maps = {
+        {}, {VarId, VarHeight}, {VarId, VarGender}, {VarHeight, VarId}, {VarGender, VarId, VarAge},
+        {VarId, VarGender, VarAge, VarHeight, VarWeight, VarDob, VarDom}};
+    std::mt19937 rng(23);
+    const auto pick = [&](const std::vector<std::string>& v) { return v[rng() % v.size()]; };
+    int asked = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        ClearDatabase(m_db);
+        const int rows = 1 + static_cast<int>(rng() % 4);
+        for (int r = 0; r < rows; ++r)
+            Row(r, pick(ids), pick(genders), static_cast<float>(r), 80.0f + static_cast<float>(r), 10.0f, "-9", "-9");
+        m_db.OccasionRowCount = static_cast<std::int16_t>(rows);
+        const auto& columns = maps[static_cast<size_t>(trial) % maps.size()];
+        const FileLayout layout = columns.empty() ? static_cast<FileLayout>(trial % 4) : LayoutLabelled;
+        if (!columns.empty())
+            Columns(columns);
+        const Database written = m_db;
+        m_dialogs.Clear();
+        const std::string bytes = Export(layout);
+        const std::string name = "trial " + std::to_string(trial) + ":\n" + bytes;
+        const bool questioned = !m_dialogs.Questions().empty();
+        m_fs.LayoutCode = layout;
+        const DelimiterKind found = Detect(bytes);
+        // Asked only when the import would not find the blanks.
+        if (questioned) {
+            ++asked;
+            EXPECT_NE(found, DelimSpace) << name;
+            continue;
+        }
+        ASSERT_EQ(found, DelimSpace) << name;
+        ASSERT_TRUE(Import(bytes, layout, found).Succeeded) << name;
+        const bool withGender = columns.empty() || std::find(columns.begin(), columns.end(), VarGender) != columns.end();
+        const bool withHeight = layout != LayoutWt && (columns.empty() || std::find(columns.begin(), columns.end(),
+                                                                                       VarHeight) != columns.end());
+        for (int r = 0; r < rows; ++r) {
+            EXPECT_EQ(m_db.OccasionTable.OccId[r], written.OccasionTable.OccId[r]) << name;
+            if (withGender) {
+                EXPECT_EQ(m_db.OccasionTable.OccGender[r], written.OccasionTable.OccGender[r]) << name;
+            }
+            EXPECT_EQ(m_db.OccasionTable.OccHeight[r], withHeight ? 80.0f + static_cast<float>(r) : -9.0f) << name;
+        }
+    }
+    // Both roads are taken.
+    EXPECT_GT(asked, 0);
+    EXPECT_LT(asked, 400);
 }
 
 TEST_F(TextFileTest, ExportsWriteWideNumbersWholeAndEmptyTextsAsMissing) {
@@ -569,4 +800,104 @@ TEST_F(LongLineTest, TheReadersRefuseALineOverTheLimit) {
     EXPECT_FALSE(ReadSystemFile(Put(std::string(1 << 20, 'x')), m_db, m_fs, labels, m_dialogs).Succeeded);
     EXPECT_EQ(m_dialogs.Warnings(),
               std::vector<std::string>{"Line 1 of the file is longer than 65536 characters, check the data please."});
+}
+
+// Lines ended by a CR alone (older spreadsheet programs), by LF or by CR LF, mixed in one file, are rows.
+TEST_F(TextFileTest, EveryLineEndEndsARow) {
+    struct Case {
+        const char* file;
+        DelimiterKind delimiter;
+        std::vector<SheetRow> rows;
+    };
+    const std::vector<Case> cases = {
+        {"cr_line_endings.txt",
+         DelimComma,
+         {{"A1", "M", 1.5f, 80, 10}, {"A1", "M", 2.5f, 88, 12}, {"B2", "F", 3, 95, 14}}},
+        {"mixed_line_endings.txt",
+         DelimSpace,
+         {{"A1", "M", 1.5f, 80, 10}, {"A1", "M", 2.5f, 88, 12}, {"B2", "F", 3, 95, 14}, {"B2", "F", 4, 101, 16}}},
+    };
+    for (const auto& c : cases) {
+        for (const FileLayout layout : {LayoutHtWt, LayoutLabelled}) {
+            Columns({VarId, VarGender, VarAge, VarHeight, VarWeight});
+            ASSERT_TRUE(ImportFixture(c.file, layout).Succeeded) << c.file;
+            ASSERT_EQ(m_fs.Delimiter, c.delimiter) << c.file;
+            EXPECT_TRUE(m_dialogs.Log().empty()) << c.file << " " << layout;
+            ASSERT_EQ(m_db.OccasionRowCount, static_cast<int>(c.rows.size())) << c.file << " " << layout;
+            EXPECT_EQ(Ids(), (std::vector<std::string>{"A1", "B2"})) << c.file << " " << layout;
+            EXPECT_EQ(m_db.IndividualTable.IndRowCount[1], static_cast<int>(c.rows.size()) - 2) << c.file;
+            const auto& o = m_db.OccasionTable;
+            for (size_t r = 0; r < c.rows.size(); ++r) {
+                EXPECT_EQ(o.OccId[r], c.rows[r].id) << c.file << " row " << r;
+                EXPECT_EQ(o.OccAge[r], c.rows[r].age) << c.file << " row " << r;
+                EXPECT_EQ(o.OccWeight[r], c.rows[r].weight) << c.file << " row " << r;
+            }
+        }
+    }
+    // The messages count lines by every kind of end.
+    ASSERT_TRUE(Import("A,M,1,80,10\rA,M,2,85,11\r\nA,M,x,88,12\r", LayoutHtWt, DelimComma).Succeeded);
+    EXPECT_EQ(m_dialogs.Warnings(),
+              std::vector<std::string>{"1 value is not a number and was read as missing, on line 3: 'x'."});
+    // A CR alone ends the lines the separator is found from: read as one line, these would split as well
+    // at tabs as at blanks, and the separator could not be told.
+    m_fs.LayoutCode = LayoutHtWt;
+    EXPECT_EQ(Detect("A1\tM\t1\t80\t10\rA1 M 2 88 12\rA1 M 3 90 13\r"), DelimSpace);
+}
+
+// A layout with fewer columns than the file reads the first ones; the user is told, once, how many lines
+// had more and which field was the first left out.
+TEST_F(TextFileTest, FieldsBeyondTheLayoutAreTold) {
+    const std::string many = "lines hold more fields than the file type reads; their further fields were left out, ";
+    const std::string one = "1 line holds more fields than the file type reads; its further fields were left out, ";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        FileLayout layout;
+        DelimiterKind delimiter;
+        std::vector<std::int16_t> columns;
+        std::vector<std::string> warnings;
+        float firstHeight;
+    };
+    const std::vector<Case> cases = {
+        {"the weights of a file read without them",
+         "A1 M 1.5 80 10\nA1 M 2.5 88 12\n", LayoutHt, DelimSpace, {}, {"2 " + many + "the first on line 1: '10'."}, 80},
+        {"one line of several, after empty fields", "A,M,1,80\n\nA,M,2,85,,12,\n", LayoutHt, DelimComma, {},
+         {one + "on line 3: '12'."}, 80},
+        {"a labelled file", "K1\t80\t10\nK1\t81\n", LayoutLabelled, DelimTab, {VarId, VarHeight},
+         {one + "on line 1: '10'."}, 80},
+        {"beyond all seven columns", "K1,F,1,80,10,-9,-9,x\n", LayoutLabelled, DelimComma,
+         {VarId, VarGender, VarAge, VarHeight, VarWeight, VarDob, VarDom}, {one + "on line 1: 'x'."}, 80},
+        {"the weight column of the other order", "A M 1 10 80 extra\n", LayoutWtHt, DelimSpace, {},
+         {one + "on line 1: 'extra'."}, 80},
+        // Empty fields after the last column, as spreadsheets write them, and trailing blanks are no fields.
+        {"empty fields after the columns", "A\tM\t1\t80\t10\t\t\nB,x\t\t\t\t\t \n", LayoutHtWt, DelimTab, {}, {}, 80},
+        {"trailing blanks", "A M 1 80     \n", LayoutHt, DelimSpace, {}, {}, 80},
+        {"an exact fit", "A,M,1,80,10\n", LayoutHtWt, DelimComma, {}, {}, 80},
+        // After the numbers that are not numbers, in the order of the two checks.
+        {"both messages", "A,M,x,80,10\n", LayoutHt, DelimComma, {},
+         {"1 value is not a number and was read as missing, on line 1: 'x'.", one + "on line 1: '10'."}, 80},
+    };
+    for (const auto& c : cases) {
+        if (!c.columns.empty())
+            Columns(c.columns);
+        ASSERT_TRUE(Import(c.bytes, c.layout, c.delimiter).Succeeded) << c.name;
+        EXPECT_EQ(m_dialogs.Warnings(), c.warnings) << c.name;
+        EXPECT_EQ(m_dialogs.Log().size(), c.warnings.size()) << c.name;
+        EXPECT_EQ(m_db.OccasionTable.OccHeight[0], c.firstHeight) << c.name;
+    }
+    // A spreadsheet's file with a column of notes.
+    ASSERT_TRUE(ImportFixture("more_fields_than_layout.csv", LayoutHtWt).Succeeded);
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{"2 " + many + "the first on line 1: 'first visit'."});
+    EXPECT_EQ(m_db.OccasionRowCount, 4);
+    EXPECT_EQ(m_db.OccasionTable.OccWeight[3], 16.0f);
+    // A row beyond the tables is not read, so its fields are not counted.
+    std::string full;
+    for (int k = 0; k < 201; ++k)
+        full.append("P").append(std::to_string(k)).append(",M,1,80,10\n");
+    ASSERT_TRUE(Import(full + "LAST,M,1,80,10,more\n", LayoutHtWt, DelimComma).Succeeded);
+    ASSERT_EQ(m_dialogs.Warnings().size(), 1u);
+    EXPECT_EQ(m_dialogs.Warnings()[0].rfind("Only 201 individuals", 0), 0u);
+    // A failed import tells only why it failed.
+    EXPECT_FALSE(Import("A,M,1,80,10,more\nA,M,1,4e38\n", LayoutHt, DelimComma).Succeeded);
+    EXPECT_EQ(m_dialogs.Warnings(), std::vector<std::string>{kOpenError});
 }
