@@ -117,10 +117,26 @@ ReadOutcome ReadSystemFileLines(const std::string& path, Database& db, FileState
 
 ReadOutcome ReadSystemFile(const std::string& path, Database& db, FileState& fs,
                            const LabelSet& standardLabels, platform::Dialogs& dialogs) {
+    // The header is classified into the layout state, which the next import or export offers: a file that
+    // was not read must not leave its first line's layout or column names there.
+    const FileLayout layout = fs.LayoutCode;
+    const LabelSet labels = fs.ColumnLabels;
+    const auto variables = fs.ColumnVariable;
+    const std::int16_t count = fs.ColumnCount;
+    const auto keepLayout = [&] {
+        fs.LayoutCode = layout;
+        fs.ColumnLabels = labels;
+        fs.ColumnVariable = variables;
+        fs.ColumnCount = count;
+    };
     try {
-        return ReadSystemFileLines(path, db, fs, standardLabels, dialogs);
+        const ReadOutcome read = ReadSystemFileLines(path, db, fs, standardLabels, dialogs);
+        if (!read.Succeeded)
+            keepLayout();
+        return read;
     } catch (const std::bad_alloc&) {
         // What was read is given up, which frees the memory for the message.
+        keepLayout();
         fs.ReadFailed = 1;
         FailRead(db, dialogs, MsgOpenError);
         return ReadOutcome{};

@@ -20,7 +20,8 @@ bool WriteSystemFile(const std::string& path, const Database& db, const LabelSet
 
 // Reads a system file into the database, whose tables the caller has cleared; fields are found with
 // fs.Delimiter (callers set blanks). On failure ReadFailed := 1, the user has been told and the database is
-// empty with both counters 0. Sets LayoutCode, ColumnLabels, ColumnCount from the header.
+// empty with both counters 0. A file read sets LayoutCode, ColumnLabels, ColumnCount from its header; one
+// that fails leaves the layout state as it was.
 ReadOutcome ReadSystemFile(const std::string& path, Database& db, FileState& fs,
                            const LabelSet& standardLabels, platform::Dialogs& dialogs);
 

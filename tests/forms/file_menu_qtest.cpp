@@ -639,6 +639,62 @@ private slots:
         QCOMPARE(ReadAll(good), ReadAll(WriteChildren("again.qav")));
     }
 
+    // An Open that fails keeps the layout that the next Import offers: the file's first line, read as a
+    // header, leaves neither its layout nor its column names behind, whatever made the read fail.
+    void failedOpenKeepsTheImportLayout_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("otherType");
+        const QString system = "ID          GENDER  AGE    HEIGHT  WEIGHT  DOB         DOM         \r\n";
+        QTest::newRow("fixed layout's header") << "ID GENDER AGE HEIGHT\r\nA1 M 1 80\r\n" << false;
+        QTest::newRow("labelled header") << "WEIGHT ID\r\n12 A1\r\n" << false;
+        QTest::newRow("labelled header, after Other type") << "AGE ID GENDER\r\n1 A1 M\r\n" << true;
+        QTest::newRow("system header, no rows") << system << false;
+        QTest::newRow("system header, a number too large") << system + "A1 M 1 1e40 10 -9 -9\r\n" << true;
+    }
+
+    void failedOpenKeepsTheImportLayout() {
+        QFETCH(QString, text);
+        QFETCH(bool, otherType);
+        Started();
+        const std::string data = Path("kids.txt");
+        WriteText(data, "A1 M 1.5 10 80\r\nB2 F 2.5 12 88\r\n");
+        const std::vector<int> columns = {records::VarId, records::VarGender, records::VarAge, records::VarWeight};
+        QVERIFY(otherType ? ThroughFileType(4, data, records::LayoutLabelled, columns)
+                          : ThroughFileType(4, data, records::LayoutWtHt));
+        const records::FileState before = Ws().Files;
+        const std::string imported = Dump(Ws().Database);
+        QCOMPARE(Ws().Database.OccasionTable.OccWeight[0], 10.0f);
+
+        const std::string bad = Path("bad.qav");
+        WriteText(bad, text.toStdString());
+        m_dialogs.Clear();
+        Open(bad);
+        QCOMPARE(m_dialogs.Warnings().size(), std::size_t(1));
+        QVERIFY(!Data());
+        QCOMPARE(Ws().Files.LayoutCode, before.LayoutCode);
+        QCOMPARE(Ws().Files.ColumnCount, before.ColumnCount);
+        QVERIFY(Ws().Files.ColumnVariable == before.ColumnVariable);
+        QVERIFY(Ws().Files.ColumnLabels == before.ColumnLabels);
+
+        // The File Type dialog shows the layout of the last import, and OK reads the file in it again.
+        m_files.ScriptPath(data);
+        int checked = -1;
+        ModalScript modal;
+        modal.Then([&](QWidget* w) {
+            auto* type = qobject_cast<frmType*>(w);
+            if (!type)
+                return;
+            for (int i = 0; i < 5; ++i)
+                if (type->optType(i)->isChecked())
+                    checked = i;
+            type->cmdOK()->click();
+        });
+        Command(4);
+        QVERIFY(modal.Done());
+        QCOMPARE(checked, int(before.LayoutCode));
+        QCOMPARE(Dump(Ws().Database), imported);
+    }
+
     void saveAsChoosesTheFormatByTheName_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("system");
