@@ -53,13 +53,16 @@ Split SplitAtSemicolons(std::string_view line, int wanted) {
 }
 
 // How many of the fields hold what the layout's column asks for: a number (or nothing) in a number column,
-// a date (or nothing) in a date column, and in any column no piece cut out of a text in quotes. With
-// `decimalComma`, a comma may stand for the point.
-int FieldsRead(const Split& split, const std::vector<int>& variables, bool decimalComma) {
+// a date (or nothing) in a date column, and in any column no piece cut out of a text in quotes and, unless
+// tabs separate them, no tab (no writer puts one inside a field: a tab file with decimal commas split at
+// its commas would otherwise pass for a comma file). With `decimalComma`, a comma may stand for the point.
+int FieldsRead(const Split& split, const std::vector<int>& variables, DelimiterKind delimiter, bool decimalComma) {
     int read = 0;
     for (size_t i = 0; i < split.fields.size() && i < variables.size(); ++i) {
         const int v = variables[i];
         const std::string t = TrimBlanks(split.fields[i]);
+        if (delimiter != DelimTab && t.find('\t') != std::string::npos)
+            continue;
         // An enclosed field has lost its quotes: one that still opens a quote that a later field closes
         // was cut out of a text in quotes.
         const auto closedLater = [&] {
@@ -118,9 +121,9 @@ SeparatorVerdict FindSeparator(const std::vector<std::string>& lines, const File
     struct Score {
         long fields = 0; // the layout's fields that the lines give, in all
         long reading = 0; // the fields that hold what their columns ask for, in all
-        void Add(const Split& split, const std::vector<int>& variables, bool decimalComma) {
+        void Add(const Split& split, const std::vector<int>& variables, DelimiterKind delimiter, bool decimalComma) {
             fields += std::min(split.count, static_cast<int>(variables.size()));
-            reading += FieldsRead(split, variables, decimalComma);
+            reading += FieldsRead(split, variables, delimiter, decimalComma);
         }
         bool Beats(const Score& other) const {
             return fields != other.fields ? fields > other.fields : reading > other.reading;
@@ -130,8 +133,8 @@ SeparatorVerdict FindSeparator(const std::vector<std::string>& lines, const File
     Score semicolons;
     for (const std::string& line : lines) {
         for (size_t c = 0; c < kCandidates.size(); ++c)
-            scores[c].Add(SplitLine(line, kCandidates[c], wanted), variables, false);
-        semicolons.Add(SplitAtSemicolons(line, wanted), variables, true);
+            scores[c].Add(SplitLine(line, kCandidates[c], wanted), variables, kCandidates[c], false);
+        semicolons.Add(SplitAtSemicolons(line, wanted), variables, DelimNone, true);
     }
     Score best = scores[0];
     for (const Score& s : scores)

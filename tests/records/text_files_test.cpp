@@ -148,6 +148,11 @@ TEST_F(TextFileTest, TheSeparatorIsToldFromTheFirstLinesInTheLayout) {
         {"a line short of fields", "A1\tM\t1\t80\t10\nA1\tM\t2\nB2\tF\t1\t75\t9\n", {}, DelimTab},
         {"a tab file with blanks inside fields", "Anna B C D E\tF\t2.5\t88\t12.5\n", {}, DelimTab},
         {"decimal commas between tabs", "A1\tM\t1,5\t80,2\t10,5\nA1\tM\t2\t88\t12\n", {}, DelimTab},
+        // In a layout of fewer columns the commas give as many fields; pieces holding tabs read as none.
+        {"only decimal commas between tabs, fewer columns", "A1\tM\t1,5\t80,2\t10,5\nB2\tF\t2,5\t88,5\t12,5\n",
+         {VarId, VarGender, VarAge, VarHeight}, DelimTab},
+        {"only decimal commas between tabs, three columns", "A1\tM\t1,5\t80,2\t10,5\n", {VarId, VarGender, VarAge},
+         DelimTab},
         {"only the fourth line has a tab", "a b\nc d\ne f\ng\th\n", {}, DelimSpace},
         {"dates decide", "S07, 14/02/2011, 20/03/2013\n", {VarId, VarDob, VarDom}, DelimComma},
         {"blanks cut a text in quotes", "\"Anna B\",F\n\"C D\",M\n", {VarId, VarGender}, DelimComma},
@@ -349,6 +354,7 @@ TEST_F(TextFileTest, SpreadsheetFilesImportAsTheyRead) {
         DelimiterKind delimiter;
         std::vector<SheetRow> rows;
         std::vector<std::string> warnings;
+        FileLayout layout = LayoutHtWt;
     };
     const std::vector<Case> cases = {
         {"bom_comma.csv", DelimComma, {{"A1", "M", 1.5f, 80, 10}, {"A1", "M", 2.5f, 88, 12}, {"B2", "F", 1, 75, 9}}, {}},
@@ -365,6 +371,15 @@ TEST_F(TextFileTest, SpreadsheetFilesImportAsTheyRead) {
          DelimTab,
          {{"A1", "M", -9, -9, -9}, {"A1", "M", 2, 88, 12}, {"B2", "F", 1, -9, 9}},
          {"4 values are not numbers and were read as missing, the first on line 1: '1,5'."}},
+        // Every number with a decimal comma, read in a layout of fewer columns: split at its commas such a
+        // line gives as many fields, and more of them numbers, yet it is a tab file.
+        {"decimal_commas_only_tab.txt",
+         DelimTab,
+         {{"A1", "M", -9, -9, -9}, {"A1", "M", -9, -9, -9}, {"B2", "F", -9, -9, -9}},
+         {"6 values are not numbers and were read as missing, the first on line 1: '1,5'.",
+          "3 lines hold more fields than the file type reads; their further fields were left out, the first on "
+          "line 1: '10,5'."},
+         LayoutHt},
         // Blanks inside the IDs of a comma file stay in them.
         {"blanks_inside_ids.csv", DelimComma, {{"A1", "M", 1.5f, 80, 10}, {"Anna B", "F", 2.5f, 88, 12.5f}}, {}},
         // Empty lines do not hide the separator.
@@ -383,7 +398,7 @@ TEST_F(TextFileTest, SpreadsheetFilesImportAsTheyRead) {
         const std::string path = Fixture(c.file);
         ClearDatabase(m_db);
         m_dialogs.Clear();
-        m_fs.LayoutCode = LayoutHtWt;
+        m_fs.LayoutCode = c.layout;
         DetectDelimiter(path, m_fs, m_dialogs);
         ASSERT_EQ(m_fs.Delimiter, c.delimiter) << c.file;
         ASSERT_TRUE(ImportTextFile(path, m_db, m_fs, m_dialogs).Succeeded) << c.file;
