@@ -81,23 +81,6 @@ bool IsDataColumn(int col) {
 
 } // namespace
 
-engine::Gender GenderOf(const std::string& genderText) {
-    const std::string g = text::Trim(genderText);
-    if (g.empty())
-        return engine::GenderNone;
-    switch (g.front()) {
-    case 'M':
-    case 'm':
-    case '1':
-        return engine::GenderMale;
-    case 'F':
-    case 'f':
-    case '2':
-        return engine::GenderFemale;
-    default:
-        return engine::GenderNone;
-    }
-}
 
 bool ShowIndividual(Workspace& ws, platform::Grid& grid, DataLabels& labels, platform::Dialogs& dialogs,
                     std::int16_t k) {

@@ -9,6 +9,7 @@
 #include "engine/types.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
+#include "records/fields.h"
 
 namespace norms {
 
@@ -25,8 +26,8 @@ inline constexpr const char* AgeHeader = "    Age";
 inline constexpr const char* DateHeader = "   Date";
 inline constexpr int MaxShownOccasions = 50;
 
-// The sex a gender text names by its first character after trimming: M, m, 1 male; F, f, 2 female.
-engine::Gender GenderOf(const std::string& genderText);
+// The sex a gender text names (records::GenderOf).
+using records::GenderOf;
 
 // Fills the table, the grid and the labels from individual k of the database and scores it; the caller has
 // reset the workspace and loaded the window empty. False when the user cancelled the question for more

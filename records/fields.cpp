@@ -180,6 +180,24 @@ std::optional<std::string> FieldCursor::NextGiven() {
 
 bool FieldCursor::RestEmpty() { return !NextGiven(); }
 
+engine::Gender GenderOf(std::string_view genderText) {
+    const std::string g = text::Trim(genderText);
+    if (g.empty())
+        return engine::GenderNone;
+    switch (g.front()) {
+    case 'M':
+    case 'm':
+    case '1':
+        return engine::GenderMale;
+    case 'F':
+    case 'f':
+    case '2':
+        return engine::GenderFemale;
+    default:
+        return engine::GenderNone;
+    }
+}
+
 std::string TrimBlanks(std::string_view s) {
     const size_t b = s.find_first_not_of(' ');
     if (b == std::string_view::npos)

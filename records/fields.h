@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/types.h"
 #include "records/file_state.h"
 
 namespace records {
@@ -77,6 +78,9 @@ int CharacterCount(std::string_view s);
 // Appends a number's or a text's characters padded to `width`; one that does not fit is written whole and
 // followed by one blank, as cutting it would change it.
 void AppendWhole(std::string& out, const std::string& field, int width);
+
+// The sex a gender text names by its first character after trimming: M, m, 1 male; F, f, 2 female.
+engine::Gender GenderOf(std::string_view genderText);
 
 // Leading and trailing blanks removed (blanks only).
 std::string TrimBlanks(std::string_view s);

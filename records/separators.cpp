@@ -52,10 +52,11 @@ Split SplitAtSemicolons(std::string_view line, int wanted) {
     return split;
 }
 
-// How many of the fields hold what the layout's column asks for: a number (or nothing) in a number column,
-// a date (or nothing) in a date column, and in any column no piece cut out of a text in quotes and, unless
-// tabs separate them, no tab (no writer puts one inside a field: a tab file with decimal commas split at
-// its commas would otherwise pass for a comma file). With `decimalComma`, a comma may stand for the point.
+// How many of the fields hold what the layout's column asks for: a number (or nothing) in a number column, a
+// date (or nothing) in a date column, a gender (or nothing) in the gender column, and in any column no piece
+// cut out of a text in quotes and, unless tabs separate them, no tab (no writer puts one inside a field: a
+// tab file with decimal commas split at its commas would otherwise pass for a comma file). With
+// `decimalComma`, a comma may stand for the point.
 int FieldsRead(const Split& split, const std::vector<int>& variables, DelimiterKind delimiter, bool decimalComma) {
     int read = 0;
     for (size_t i = 0; i < split.fields.size() && i < variables.size(); ++i) {
@@ -80,6 +81,9 @@ int FieldsRead(const Split& split, const std::vector<int>& variables, DelimiterK
                 continue;
         } else if (v == VarDob || v == VarDom) {
             if (!t.empty() && t != "-9" && !dates::ParseDate(t))
+                continue;
+        } else if (v == VarGender) {
+            if (!t.empty() && t != "-9" && GenderOf(t) == engine::GenderNone)
                 continue;
         }
         ++read;

@@ -32,15 +32,15 @@ struct SeparatorVerdict {
 // The fields the layout reads from each line: its number, and which variable each holds.
 std::vector<int> LayoutVariables(const FileState& fs);
 
-// The rule, one for every file. Blank, tab and comma each split the examined lines as the import would
-// (runs of blanks as one; a tab or comma field in quotes whole), and the separator is the one that gives
-// them the most of the layout's fields, in all (fields beyond the layout's count as none). Of those that
-// give equally many, the one under which the most fields hold what their column asks for: a number or
-// nothing in a number column, a date or nothing in a date column, no piece of a text in quotes, no tab
-// unless tabs separate them. So a comma file keeps the blanks inside its fields, a blank-separated file the
-// commas inside its own, and a tab file its decimal commas.
-// Two still equal: Ambiguous. Semicolons that split the lines better still (a decimal comma counting as a
-// point) make a semicolon file. A layout of fewer than two fields needs no separator.
+// The rule, one for every file. Blank, tab and comma each split the examined lines as the import would (runs
+// of blanks as one; a tab or comma field in quotes whole), and the separator is the one that gives them the
+// most of the layout's fields, in all (fields beyond the layout's count as none). Of those that give equally
+// many, the one under which the most fields hold what their column asks for: a number or nothing in a number
+// column, a date or nothing in a date column, a gender (M, F, 1, 2...) or nothing in the gender column, no
+// piece of a text in quotes, no tab unless tabs separate them. So a comma file keeps the blanks inside its
+// fields, a blank-separated file the commas inside its own, and a tab file its decimal commas. Two still
+// equal: Ambiguous. Semicolons that split the lines better still (a decimal comma counting as a point) make a
+// semicolon file. A layout of fewer than two fields needs no separator.
 SeparatorVerdict FindSeparator(const std::vector<std::string>& lines, const FileState& fs);
 
 // The message of a finding other than Found, for the file at path.

@@ -1328,6 +1328,43 @@ private slots:
         QCOMPARE(Data()->IdCaption(), " " + Ws().Database.IndividualTable.IndId[0]);
     }
 
+    // Files read in a layout of fewer columns than the numbers: a tab file whose numbers all have decimal
+    // commas, and IDs with blanks beside genders alone. Each is read at its own separator.
+    void importInALayoutWithoutEnoughNumbers_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("decimal commas only, tabs, ID Gender Age Ht")
+            << "decimal_commas_only_tab.txt" << int(records::LayoutHt) << QStringList{"A1", "B2"}
+            << QStringList{"6 values are not numbers and were read as missing, the first on line 1: '1,5'.",
+                           "3 lines hold more fields than the file type reads; their further fields were left "
+                           "out, the first on line 1: '10,5'."};
+        QTest::newRow("blanks inside IDs, an ID and a gender")
+            << "ids_and_genders_blanks.csv" << int(records::LayoutLabelled) << QStringList{"Anna B", "Carl D"}
+            << QStringList{};
+    }
+    void importInALayoutWithoutEnoughNumbers() {
+        QFETCH(QString, file);
+        QFETCH(int, layout);
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, told);
+        Started();
+        const std::string path = std::string(QAVRO_RECORDS_DATA_DIR) + "/" + file.toStdString();
+        QVERIFY(ThroughFileType(4, path, layout, {records::VarId, records::VarGender}));
+        QStringList warned;
+        for (const std::string& w : m_dialogs.Warnings())
+            warned << QString::fromStdString(w);
+        QCOMPARE(warned, told);
+        QStringList got;
+        for (int k = 0; k < Ws().Database.IndividualCount; ++k)
+            got << QString::fromStdString(Ws().Database.IndividualTable.IndId[k]);
+        QCOMPARE(got, ids);
+        QCOMPARE(Ws().Database.OccasionRowCount, std::int16_t(3));
+        QCOMPARE(Ws().Database.OccasionTable.OccGender[2], std::string(layout == records::LayoutHt ? "F" : "m"));
+        QVERIFY(Data());
+    }
+
     // A, B, "C," and D saved as text with their heights and imported again: the same four children, each
     // with its height.
     void anIdWithACommaComesBackFromItsExport() {

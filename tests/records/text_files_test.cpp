@@ -127,6 +127,10 @@ TEST_F(TextFileTest, TheSeparatorIsToldFromTheFirstLinesInTheLayout) {
         {"blank inside an ID, second line", "A1,M,1.5,80,10\nAnna B,F,2.5,88,12.5\n", {}, DelimComma},
         {"blank inside an ID, third line", "A1,M,1.5,80,10\nA1,M,2,85,11\nAnna B,F,2.5,88,12.5\n", {}, DelimComma},
         {"blanks inside every ID", "Anna B,F,2.5,88,12.5\nAnna B C,F,3,90,13\n", {}, DelimComma},
+        // With no number column the genders decide.
+        {"blanks inside IDs, an ID and a gender", "Anna B,F\nCarl D,m\n", {VarId, VarGender}, DelimComma},
+        {"commas inside IDs, an ID and a gender", "a,b         M       \nc,d         2       \n",
+         {VarId, VarGender}, DelimSpace},
         // More pieces at blanks than the layout has fields count as its fields: the numbers decide.
         {"blanks make as many fields", "Anna Maria Beth Carla Dora Eve,F,2.5,88,12.5\n", {}, DelimComma},
         // A blank-separated file whose IDs or genders hold commas, as the export writes it.
