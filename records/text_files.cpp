@@ -178,12 +178,13 @@ bool ParseLabelledRow(const std::string& line, int row, Database& db, FileState&
     return true;
 }
 
-// True when some line of the file, from the reader's place to the end, holds a NUL byte.
-bool NulLinesFollow(ImportLines& lines) {
+// How the file goes on from the reader's place: End when every line to its end is one the import takes.
+LineReader::Status RestOfFile(ImportLines& lines) {
     std::string line;
-    while (lines.Next(line) == LineReader::Status::Line) {
-    }
-    return lines.NotText();
+    LineReader::Status status = LineReader::Status::Line;
+    while (status == LineReader::Status::Line)
+        status = lines.Next(line);
+    return status;
 }
 
 } // namespace
@@ -210,11 +211,11 @@ void DetectDelimiterFromLines(const std::string& path, FileState& fs, platform::
         dialogs.Warn(lines.FailureMessage(failure));
         return;
     }
-    // The import clears the database before it reads: a file that is not text is refused here, while
-    // what is loaded is still there.
-    if (NulLinesFollow(lines)) {
+    // The import clears the database before it reads: a file that is not text, or with a line longer than
+    // the readers take, is refused here, while what is loaded is still there.
+    if (const LineReader::Status rest = RestOfFile(lines); rest != LineReader::Status::End) {
         fs.ReadFailed = 1;
-        dialogs.Warn(MsgNotText);
+        dialogs.Warn(lines.FailureMessage(rest));
         return;
     }
     // So is a file whose separator cannot be told, or is one the import does not have.

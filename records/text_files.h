@@ -10,7 +10,8 @@ namespace records {
 
 // Sets fs.Delimiter from the file's first lines that are not blank, read in the layout fs.LayoutCode
 // (FindSeparator); DelimNone when nothing separates their fields. Sets ReadFailed; the user is told when
-// the file cannot be read, has semicolons between its fields, or its separator cannot be told.
+// the file cannot be read, is not text, has a line longer than MaxLineLength anywhere, has semicolons between
+// its fields, or its separator cannot be told.
 void DetectDelimiter(const std::string& path, FileState& fs, platform::Dialogs& dialogs);
 
 // Reads a text file in the layout fs.LayoutCode, fields separated by fs.Delimiter, into the database whose

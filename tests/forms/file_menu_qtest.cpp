@@ -1419,6 +1419,26 @@ private slots:
         QVERIFY(Enabled(3));
     }
 
+    // A line longer than the readers take, after the lines the separator is told from, is refused before
+    // the import clears anything, as the lines that are not text are.
+    void importRefusesALongLineBeforeClearing() {
+        Started();
+        Open(WriteChildren("kids.qav"));
+        const std::string before = Dump(Ws().Database);
+        const std::string name = Ws().DatabaseName;
+        const std::string path = Path("long.txt");
+        WriteText(path, "A1 M 1 80 10\r\nA1 M 2 88 12\r\nB2 F 1 75 9\r\n\r\nB2 F 2 80 10\r\n" +
+                            std::string(65537, 'x') + "\r\n");
+        m_dialogs.Clear();
+        QVERIFY(ThroughFileType(4, path, records::LayoutHtWt));
+        QCOMPARE(m_dialogs.Warnings(),
+                 std::vector<std::string>{"Line 6 of the file is longer than 65536 characters, check the data please."});
+        QCOMPARE(Dump(Ws().Database), before);
+        QCOMPARE(Ws().DatabaseName, name);
+        QVERIFY(Data());
+        QVERIFY(Enabled(3));
+    }
+
     // The example study imported without its weight column: the heights are read, and the user is told
     // that the weights were left out instead of finding them missing later.
     void importTellsOfFieldsBeyondTheFileType() {
