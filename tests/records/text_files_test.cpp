@@ -151,8 +151,12 @@ TEST_F(TextFileTest, TheSeparatorIsToldFromTheFirstLinesInTheLayout) {
          Refusal::BlanksOrCommas},
         {"an ID and a gender, blanks after the comma", "A1, M\nB2, F\n", {VarId, VarGender}, DelimNone,
          Refusal::BlanksOrCommas},
-        {"a blank before a tab", "A1 B\tM\nC2 D\tF\n", {VarId, VarGender}, DelimNone, Refusal::BlanksOrTabs},
-        {"a blank, a tab and a comma", "a b\tc,d\n", {VarId, VarGender}, DelimNone, Refusal::AnySeparator},
+        // A field holding a tab reads for no column unless tabs separate: the tabs stand beyond the fields
+        // that the blanks give the layout.
+        {"a blank before a tab", "A1 M x\tF y\nC2 F z\tM w\n", {VarId, VarGender}, DelimNone,
+         Refusal::BlanksOrTabs},
+        {"a blank, a tab and a comma", "A1 M,F, x\tF y\n", {VarId, VarGender}, DelimNone, Refusal::AnySeparator},
+        {"blanks inside IDs before a tab", "A1 B\tM\nC2 D\tF\n", {VarId, VarGender}, DelimTab},
         // Blank lines are passed over, as the import passes over them.
         {"an empty line among the first three", "A1,M,1.5,80,10\nA1,M,2.5,88,12\n\nB2,F,3,95,14\n", {}, DelimComma},
         {"empty and blank lines first", "\r\n\r\n   \r\n\nA1,M,1.5,80,10\n", {}, DelimComma},
