@@ -66,8 +66,9 @@ private:
 };
 
 // A Run into a results window, from its start to its end: the window is shown as the Run starts, and as it
-// ends the first row that the Run added becomes the window's current row, at the top of its view. The rows are appended
-// below the earlier ones, where a window of a few rows' height would otherwise add them out of sight.
+// ends the first row that the Run added becomes the window's current row, at the top of its view. The rows
+// are appended below the earlier ones, where a window of a few rows' height would otherwise add them out of
+// sight.
 class ResultsRun {
 public:
     ResultsRun(Workspace& ws, NormRunHost& host, WindowId results);

@@ -170,7 +170,7 @@ std::optional<std::string> FieldCursor::NextGiven() {
     }
     // Beyond the line's last character that is not a blank every field is empty: the walk stops there
     // instead of stepping through the trailing blanks one field at a time.
-    while (m_end <= m_trimmedLength) {
+    while (!AtEnd()) {
         std::string field = Next();
         if (field.find_first_not_of(' ') != std::string::npos)
             return field;

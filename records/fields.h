@@ -50,6 +50,9 @@ public:
     // As ReadNumericField.
     bool NextNumber(float& value);
     FieldPos End() const { return m_end; }
+    // True once the walk has passed the line's last character that is not a blank: every field from here
+    // on is empty.
+    bool AtEnd() const { return m_end > m_trimmedLength; }
     // The next field from here that is not empty or blank, or nothing when the rest of the line has none.
     std::optional<std::string> NextGiven();
     // True when every field from here to the end of the line is empty or blank.

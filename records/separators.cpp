@@ -22,15 +22,13 @@ struct Split {
 
 Split SplitLine(std::string_view line, DelimiterKind delimiter, int wanted) {
     Split split;
-    const size_t last = line.find_last_not_of(' ');
-    const FieldPos length = last == std::string_view::npos ? 0 : static_cast<FieldPos>(last) + 1;
     FieldCursor cursor(line, delimiter, FieldStyle::Spreadsheet);
     while (split.count <= wanted) {
         std::string field = cursor.Next();
         if (split.count < wanted)
             split.fields.push_back(std::move(field));
         ++split.count;
-        if (cursor.End() > length)
+        if (cursor.AtEnd())
             break;
     }
     return split;

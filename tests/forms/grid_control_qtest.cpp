@@ -222,6 +222,26 @@ private slots:
         QCOMPARE(g.RowPos(1), g.RowPos(0) + g.RowHeight(0));
     }
 
+    // A row made the top one stands just under the header; near the end the grid scrolls as far as it can,
+    // with the last row in view; the header row and rows the grid lacks move nothing.
+    void setTopRowPutsTheRowUnderTheHeader() {
+        GridControl& g = Grid();
+        const int last = 29;
+        const int deepest = 1 + g.verticalScrollBar()->maximum();
+        QVERIFY(deepest > 5 && deepest < last);
+        const struct {
+            int row;
+            int top;
+        } cases[] = {{5, 5}, {1, 1}, {deepest, deepest}, {last, deepest}, {7, 7}, {0, 7}, {last + 1, 7}, {-1, 7}};
+        for (const auto& c : cases) {
+            g.SetTopRow(c.row);
+            QCOMPARE(g.TopRow(), std::int16_t(c.top));
+            QCOMPARE(g.RowPos(g.TopRow()), g.RowPos(0) + g.RowHeight(0));
+        }
+        g.SetTopRow(last);
+        QVERIFY(g.RowPos(last) + g.RowHeight(last) <= (g.viewport()->geometry().bottom() + 1) * 15);
+    }
+
     void rowAndColumnPositionsMatchWhatIsDrawn() {
         GridControl& g = Grid();
         const QColor plain = g.palette().color(QPalette::Base);

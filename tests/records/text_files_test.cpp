@@ -90,7 +90,7 @@ protected:
 namespace {
 
 // What the import says of a file whose separator it does not take.
-enum class Refusal { None, BlanksOrCommas, Semicolons };
+enum class Refusal { None, BlanksOrCommas, BlanksOrTabs, AnySeparator, Semicolons };
 
 std::string RefusalMessage(Refusal r, const std::string& path) {
     switch (r) {
@@ -98,6 +98,13 @@ std::string RefusalMessage(Refusal r, const std::string& path) {
         return "The first lines of the file " + path +
                " read as well with blanks or commas between their fields, so QAVRO cannot tell which separate them "
                "and did not import it. Save it with tabs between its fields, then import it again.";
+    // Where a tab could separate them too, tabs are no way out.
+    case Refusal::BlanksOrTabs:
+    case Refusal::AnySeparator:
+        return "The first lines of the file " + path + " read as well with " +
+               (r == Refusal::BlanksOrTabs ? "blanks or tabs" : "blanks, tabs or commas") +
+               " between their fields, so QAVRO cannot tell which separate them and did not import it. Save it "
+               "with commas between its fields and no blank or tab inside them, then import it again.";
     case Refusal::Semicolons:
         return "The file " + path +
                " has semicolons between its fields, which QAVRO does not read, so it was not imported. Save it with "
@@ -140,6 +147,8 @@ TEST_F(TextFileTest, TheSeparatorIsToldFromTheFirstLinesInTheLayout) {
          Refusal::BlanksOrCommas},
         {"an ID and a gender, blanks after the comma", "A1, M\nB2, F\n", {VarId, VarGender}, DelimNone,
          Refusal::BlanksOrCommas},
+        {"a blank before a tab", "A1 B\tM\nC2 D\tF\n", {VarId, VarGender}, DelimNone, Refusal::BlanksOrTabs},
+        {"a blank, a tab and a comma", "a b\tc,d\n", {VarId, VarGender}, DelimNone, Refusal::AnySeparator},
         // Blank lines are passed over, as the import passes over them.
         {"an empty line among the first three", "A1,M,1.5,80,10\nA1,M,2.5,88,12\n\nB2,F,3,95,14\n", {}, DelimComma},
         {"empty and blank lines first", "\r\n\r\n   \r\n\nA1,M,1.5,80,10\n", {}, DelimComma},
