@@ -341,6 +341,9 @@ void DeleteCell(Workspace& ws, platform::Grid& grid, platform::Dialogs& dialogs)
         dialogs.Warn("Please click on the cell containing the measurement.");
         return;
     }
+    // With nobody shown the grid holds no one's values: there is nothing to delete, and nothing to save.
+    if (!ws.Current.IndividualShown)
+        return;
     const int row = f.SavedRow;
     const int col = f.SavedCol;
     auto& values = ws.Current.CurrentOccasions[static_cast<std::size_t>(row - 1)];
@@ -406,7 +409,9 @@ void DeleteAll(Workspace& ws, platform::Grid& grid) {
     ws.WhResults.Clear();
     grid.SetCol(1);
     grid.SetRow(1);
-    ws.DataChanged = 1;
+    // Only a shown individual's rows were deleted; an empty window that shows nobody leaves nothing to save.
+    if (shown)
+        ws.DataChanged = 1;
 }
 
 void SwitchAgeDate(Workspace& ws, platform::Grid& grid, platform::Dialogs& dialogs) {

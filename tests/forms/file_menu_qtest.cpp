@@ -475,6 +475,29 @@ private slots:
         QCOMPARE(DumpOfFile(second), Dump(DatabaseOf({Child{"K1", "M", "-9", {{3, 95, 14}}}})));
     }
 
+    // A window that shows nobody holds nothing to delete: Delete Cell, Delete Row and Delete All leave the new
+    // database untouched, so that File > Open replaces it without a question about unsaved data.
+    void deletingInAWindowThatShowsNobodyChangesNothing() {
+        Started();
+        Command(0);
+        QVERIFY(Data());
+        m_dialogs.Clear();
+        platform::GridControl* grid = Data()->GridControl();
+        for (int col = 1; col <= 3; ++col) {
+            records::SetGridCell(*grid, 1, static_cast<std::int16_t>(col));
+            Data()->Button(QStringLiteral("Delete Cell"))->click();
+        }
+        Data()->Button(QStringLiteral("Delete Row"))->click();
+        Data()->Button(QStringLiteral("Delete All"))->click();
+        QCOMPARE(m_dialogs.Warnings(), kNone);
+        QCOMPARE(Ws().DataChanged, std::int16_t(0));
+        const std::string kids = WriteChildren("kids.qav");
+        m_files.ScriptPath(kids);
+        Command(1);
+        QCOMPARE(m_dialogs.Questions(), kNone);
+        QCOMPARE(Ws().DatabaseName, kids);
+    }
+
     // The window the Norms menu opens after Remove ID of the shown child shows nobody either: nothing typed
     // into it is taken, and Close writes the others' rows as they are.
     void theEmptyWindowAfterRemoveIdTakesNoValue() {
